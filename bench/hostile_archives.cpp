@@ -131,7 +131,7 @@ void SevenZipCase(const char* name, const std::string& work, const std::string& 
   Measure(name, folder, pidFile, [&] {
     std::string failure;
     return std::string(OutcomeText(platform::sevenzip::UnpackWithProgram(
-        script, archive, target, "", [](const std::string& stored) { return stored; }, entries, run, failure)));
+        script, archive, target, "", [](size_t, const std::string& stored) { return stored; }, entries, run, failure)));
   });
 }
 

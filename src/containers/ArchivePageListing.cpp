@@ -37,6 +37,7 @@ bool PageListing::Take(const ListedEntry& entry) {
   std::string extension;
   if (Classify(entry, extension)) return true;
   if (modArchiveNames::IsPageExtension(extension)) {
+    if (!places_.Take(entry.name)) return true;
     pages_.push_back(entry.name);
     // Only pages count: an archive whose pages are open never asks.
     if (askPassword_ && !passwordAsked_ && entry.encrypted) {

@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "containers/modArchiveNames.h"
+
 namespace tk {
 class ListBox;
 }
 
 // What every archive lister does with the entries it reads: picks the info and presentation
-// entries, keeps the pages in archive order, asks for the password once at the first encrypted
-// page, notes nested archives, and at the end fills the page list or tells that there is no page.
+// entries, keeps the pages in archive order (one per place: FirstOfEachPlace), asks for the password
+// once at the first encrypted page, notes nested archives, and at the end fills the page list or
+// tells that there is no page.
 namespace containers {
 
 struct ListedEntry {
@@ -51,6 +54,7 @@ class PageListing {
   bool passwordAsked_ = false;
   bool archiveInside_ = false;
   std::vector<std::string> pages_;
+  modArchiveNames::FirstOfEachPlace places_;
 };
 
 }  // namespace containers

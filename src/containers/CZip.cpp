@@ -429,17 +429,19 @@ int32_t CZip::FileNumber(const std::string& name) const {
   return loaded_ ? FindEntry(name) : 0;
 }
 
-// Listed names are decoded names; the stored bytes are tried first, as most names are both.
+// Listed names are decoded names, and an earlier entry may list under the stored bytes of a later
+// one: the first entry of either (FirstOfEachPlace).
 int32_t CZip::FindEntry(const std::string& name) const {
   if (fileCount_ == 0) return 0;
-  if (auto found = storedNames_.find(name); found != storedNames_.end()) return found->second;
   if (!shownNamesMade_) {
     shownNames_.reserve(entries_.size());
     for (int32_t i = 1; i <= fileCount_; ++i) shownNames_.emplace(DisplayName(Entry(i)), i);
     shownNamesMade_ = true;
   }
-  auto found = shownNames_.find(name);
-  return found != shownNames_.end() ? found->second : 0;
+  const auto stored = storedNames_.find(name);
+  const auto shown = shownNames_.find(name);
+  if (stored == storedNames_.end()) return shown != shownNames_.end() ? shown->second : 0;
+  return shown != shownNames_.end() ? std::min(stored->second, shown->second) : stored->second;
 }
 
 bool CZip::IsDir(int32_t FileNum) const {

@@ -70,8 +70,7 @@ class CZip {
   // file is simply no ZIP archive).
   const std::string& DirectoryProblem() const { return directoryProblem_; }
   // Unpacks the first entry of the loaded archive (ZipName; a_sZipFile is not used) whose
-  // stored name is exactly a_sFileToExtract, or else whose FileNameUtf8 is, into
-  // a_sDestFolder/a_sDestFile.
+  // stored name or FileNameUtf8 is exactly a_sFileToExtract into a_sDestFolder/a_sDestFile.
   int16_t UnPackOneFile(const std::string& a_sZipFile, const std::string& a_sFileToExtract,
                         const std::string& a_sDestFolder, const std::string& a_sDestFile,
                         const std::string& a_sPassword);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
+#include <unordered_set>
 
 #include "containers/ArchiveBudget.h"
 #include "containers/modArchiveNames.h"
@@ -20,6 +22,13 @@ constexpr size_t kMaxOtherFiles = 1000;
 
 std::string PlaceOf(const std::string& storedName) {
   return modArchiveNames::ExtractedFileName(storedName);
+}
+
+// A run places file `number` at the place the listing gave it, if it is the file listed there.
+sz::PlaceFn ListedPlaces(const SevenZipDocument& document) {
+  return [places = document.places](size_t number, const std::string& storedName) {
+    return number < places.size() && PlaceOf(storedName) == places[number] ? places[number] : std::string();
+  };
 }
 
 // The files a run unpacks with file `from`: those next to it that are not in the folder yet, as far
@@ -117,9 +126,10 @@ sz::Outcome StartRun(SevenZipDocument& document, size_t from, Span span, uint64_
   if (!room || *room == 0) return sz::Outcome::Done;
   const sz::Run run{span.first, FitRun(document, span, from, *room), write.KeptFreeBytes()};
   std::unique_ptr<sz::UnpackRun> unpack =
-      document.program.empty() ? sz::StartWithLibrary(document.archive, document.folder, PlaceOf, run, SevenZipFiles())
-                               : sz::StartWithProgram(document.program, document.archive, document.folder,
-                                                      document.password, PlaceOf, document.entries, run);
+      document.program.empty()
+          ? sz::StartWithLibrary(document.archive, document.folder, ListedPlaces(document), run, SevenZipFiles())
+          : sz::StartWithProgram(document.program, document.archive, document.folder, document.password,
+                                 ListedPlaces(document), document.entries, run);
   const std::vector<size_t> files = sz::RunFiles(document.entries, run);
   const Stretch stretch{run.from, files.empty() ? run.from : files.back()};
   document.run = std::make_shared<DocumentRun>(std::move(write), std::move(unpack), stretch);
@@ -138,8 +148,20 @@ sz::Outcome ListDocument(SevenZipDocument& document, std::string& failure) {
                                   : sz::ListWithProgram(document.program, document.archive, document.password,
                                                         document.entries, failure, SevenZipFiles());
   document.places.clear();
-  for (const sz::Entry& entry : document.entries) document.places.push_back(PlaceOf(entry.name));
+  modArchiveNames::FirstOfEachPlace places;
+  for (const sz::Entry& entry : document.entries)
+    document.places.push_back(places.Take(entry.name) ? PlaceOf(entry.name) : std::string());
   return outcome;
+}
+
+bool NamesMayHaveBeenMadeAlike(const SevenZipDocument& document) {
+  std::unordered_set<std::string_view> names;
+  for (const sz::Entry& entry : document.entries) {
+    const bool ascii =
+        std::all_of(entry.name.begin(), entry.name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && !names.insert(entry.name).second) return true;
+  }
+  return false;
 }
 
 sz::Outcome UnpackListed(SevenZipDocument& document, std::string& failure) {
@@ -185,10 +207,9 @@ void StopRun(SevenZipDocument& document) {
 }
 
 size_t NumberOfPlace(const SevenZipDocument& document, const std::string& place) {
-  // A later file of the same place is the one that stays.
-  const auto found = std::find(document.places.rbegin(), document.places.rend(), place);
-  return found == document.places.rend() ? document.entries.size()
-                                         : static_cast<size_t>(document.places.rend() - found - 1);
+  const auto found =
+      place.empty() ? document.places.end() : std::find(document.places.begin(), document.places.end(), place);
+  return static_cast<size_t>(found - document.places.begin());
 }
 
 }  // namespace containers

@@ -26,7 +26,8 @@ struct SevenZipDocument {
   std::string program;  // 7zz, when it is the road
   std::string password;
   std::vector<platform::sevenzip::Entry> entries;
-  std::vector<std::string> places;   // each entry's path in the folder; "" for one left out
+  // Each entry's path in the folder; "" for one left out (a later file of a place: FirstOfEachPlace).
+  std::vector<std::string> places;
   std::shared_ptr<DocumentRun> run;  // the last run started, shared with the waits for its files
 };
 
@@ -35,6 +36,11 @@ platform::unpack::FileCaps SevenZipFiles();
 
 // Lists the document's archive by its road into `entries` and `places`.
 platform::sevenzip::Outcome ListDocument(SevenZipDocument& document, std::string& failure);
+
+// The library gives names in Unicode's composed form, so a "é" stored as one letter and one
+// stored as "e" and an accent come out alike: whether two listed files have one name beyond ASCII,
+// which 7zz, listing names as stored, may tell apart.
+bool NamesMayHaveBeenMadeAlike(const SevenZipDocument& document);
 
 // Starts the listing's run: as much as the budget has room for from the first file on, maybe
 // nothing; it waits until the first file landed or the run ended. Running out of room is no

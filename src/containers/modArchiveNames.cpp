@@ -89,6 +89,11 @@ std::string ExtractedFileName(const std::string& pageName) {
   return result;
 }
 
+bool FirstOfEachPlace::Take(const std::string& name) {
+  std::string place = ExtractedFileName(name);
+  return !place.empty() && places_.insert(std::move(place)).second;
+}
+
 std::string TemporaryFileName(const std::string& fileName) {
   const size_t dot = fileName.rfind('.');
   if (dot == std::string::npos) return fileName + kTemporaryMark;

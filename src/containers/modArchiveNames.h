@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // Names of archive entries as the whole program uses them: the UTF-8 text of a stored ZIP name,
@@ -24,6 +25,21 @@ std::string DecodeZipEntryName(const std::string& stored, bool windowsNames);
 // archive: the page name with "\" read as "/", and with empty, "." and ".." levels and NUL
 // characters left out, so it never leads outside that folder. "" when nothing is left.
 std::string ExtractedFileName(const std::string& pageName);
+
+// Entries stored under one name, on every road: entries whose names lead to one place (their
+// ExtractedFileName) are one page, the first of them in the archive's order. A later one is never
+// listed, written nor placed, so what a page shows, on screen or extracted, never changes under the
+// reader. Each lister keeps the first through this; each extractor, finding an entry by its name,
+// takes the first of that name.
+class FirstOfEachPlace {
+ public:
+  // Whether `name` leads to a place no name taken before led to, and takes it; a name that leads
+  // nowhere never is.
+  bool Take(const std::string& name);
+
+ private:
+  std::unordered_set<std::string> places_;
+};
 
 // The name a page's file has while it is being written beside its final name: ".pmtmp." put
 // before the extension of the one level `fileName` ("p.jpg" gives "p.pmtmp.jpg").

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "containers/ArchiveBudget.h"
@@ -175,6 +174,10 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
   SevenZipDocument& document = Document();
   std::string failure;
   Outcome outcome = containers::ListDocument(document, failure);
+  if (outcome == Outcome::Done && containers::NamesMayHaveBeenMadeAlike(document)) {
+    const std::string program = ConfiguredProgram();
+    if (!program.empty()) return ReadWithProgram(archivePath, program, showErrors) ? Unpacked::Yes : Unpacked::No;
+  }
   if (outcome == Outcome::Done) outcome = containers::UnpackListed(document, failure);
   switch (outcome) {
     case Outcome::Done:
@@ -209,15 +212,12 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
   return ReadWithProgram(archivePath, program, showErrors) ? Unpacked::Yes : Unpacked::No;
 }
 
-// The listed files, classified by their path inside the work folder; a place taken twice is one
-// file.
+// The listed files, classified by their path inside the work folder: a file left out has none.
 void Collect(containers::PageListing& listing) {
   const SevenZipDocument& document = Document();
-  std::unordered_set<std::string> taken;
   for (size_t number = 0; number < document.entries.size(); ++number) {
     const std::string& place = document.places[number];
-    if (place.empty() || !taken.insert(place).second) continue;
-    listing.Take({place, false, false, document.entries[number].size});
+    if (!place.empty()) listing.Take({place, false, false, document.entries[number].size});
   }
 }
 

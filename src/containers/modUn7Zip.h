@@ -11,7 +11,9 @@ class ListBox;
 // pages are the unpacked files' full paths, and a page is served by a second name of its file once
 // it is there.
 // The work folder is the run's "PMTEMP7Z…". Where the library meets encryption or a method it lacks,
-// the password is asked once and the 7zz of cfg::kSevenZipSlot (asked for when missing) unpacks instead.
+// the password is asked once and the 7zz of cfg::kSevenZipSlot (asked for when missing) unpacks instead;
+// where it gave two files one name beyond ASCII (NamesMayHaveBeenMadeAlike), the 7zz of the settings,
+// when there, reads the archive.
 namespace modUn7Zip {
 
 // The work folder of the last listing, with its "/"; "" before the first.

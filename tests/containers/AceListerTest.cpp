@@ -132,6 +132,16 @@ TEST_F(AceListerTest, AnEntryInAFolderLandsFlatUnderTheAskedName) {
   EXPECT_EQ(Read(out + "escaped.jpg"), "0");
 }
 
+// Of entries stored under one name, the first is the page: listed once, and extracted as the first.
+TEST_F(AceListerTest, OfEntriesStoredUnderOneNameTheFirstIsThePage) {
+  Entries({"p001.jpg", "m.jpg", "p001.jpg", "p002.jpg"});
+  ASSERT_TRUE(List());
+  EXPECT_EQ(Items(holder.ListInputAux), (Texts{"p001.jpg", "m.jpg", "p002.jpg"}));
+  const std::string out = pmtest::FreshFolder("out") + "/";
+  ASSERT_TRUE(modUnACE::ExtractAceFile(archive, "p001.jpg", out, "page.jpg", true));
+  EXPECT_EQ(Read(out + "page.jpg"), "0");
+}
+
 // unar stages inside the run's folder, never loose in the temporary folder, where what a killed
 // run left would be nobody's.
 TEST_F(AceListerTest, UnarStagesInsideTheRunsFolder) {

@@ -41,7 +41,7 @@ TEST(NamedPipe, EveryArchiveReaderRefusesAPipeAtOnce) {
        [](const std::string& pipe, const std::string& out) {
          std::string failure;
          const sevenzip::Outcome outcome = sevenzip::UnpackWithLibrary(
-             pipe, out, [](const std::string& name) { return name; }, {0, uint64_t{1} << 30, 0}, failure);
+             pipe, out, [](size_t, const std::string& name) { return name; }, {0, uint64_t{1} << 30, 0}, failure);
          return outcome == sevenzip::Outcome::Damaged && failure.empty();
        }},
   };

@@ -88,8 +88,10 @@ void Block4(std::string& out, uint8_t type, uint16_t flags, const std::string& r
   out += data;
 }
 
-// The name field of a RAR 4 Unicode name: an ASCII stand-in, a zero byte, then the UTF-16 units,
-// each written whole (high byte 0, then a flag byte of "two bytes follow" per four units).
+// The name field of a RAR 4 Unicode name: an ASCII stand-in (one byte per UTF-16 unit), a zero
+// byte, the high byte of the first unit that needs one, then the units in all four of the format's
+// ways, two bits of a flag byte each: runs of the stand-in's own bytes, a low byte under a zero or
+// under the high byte, or both bytes.
 std::string UnicodeName4(const std::string& name) {
   std::u16string units;
   for (size_t at = 0; at < name.size();) {
@@ -106,13 +108,35 @@ std::string UnicodeName4(const std::string& name) {
     }
   }
   std::string field;
-  for (char c : name) field += static_cast<uint8_t>(c) < 0x80 ? c : '_';
+  for (char16_t unit : units) field += unit < 0x80 ? static_cast<char>(unit) : '_';
+  const auto wide = std::find_if(units.begin(), units.end(), [](char16_t unit) { return unit >= 0x100; });
+  const auto high = static_cast<uint8_t>(wide == units.end() ? 0 : *wide >> 8);
   field += '\0';
-  field += '\0';  // the high byte
-  for (size_t i = 0; i < units.size(); ++i) {
-    if (i % 4 == 0) field += static_cast<char>(0xAA);
-    field += static_cast<char>(units[i] & 0xFF);
-    field += static_cast<char>(units[i] >> 8);
+  field += static_cast<char>(high);
+  std::vector<std::pair<int, std::string>> ways;  // how each unit or run is stored, and its bytes
+  for (size_t i = 0; i < units.size();) {
+    size_t run = 0;
+    while (i + run < units.size() && run < 129 && units[i + run] < 0x80) ++run;
+    const auto low = static_cast<char>(units[i] & 0xFF);
+    if (run >= 2) {
+      ways.emplace_back(3, std::string(1, static_cast<char>(run - 2)));
+      i += run;
+      continue;
+    }
+    if (units[i] < 0x100)
+      ways.emplace_back(0, std::string(1, low));
+    else if (units[i] >> 8 == high)
+      ways.emplace_back(1, std::string(1, low));
+    else
+      ways.emplace_back(2, std::string{low, static_cast<char>(units[i] >> 8)});
+    ++i;
+  }
+  for (size_t i = 0; i < ways.size(); i += 4) {
+    uint8_t flags = 0;
+    for (size_t k = 0; k < 4 && i + k < ways.size(); ++k)
+      flags |= static_cast<uint8_t>(ways[i + k].first << (6 - 2 * k));
+    field += static_cast<char>(flags);
+    for (size_t k = 0; k < 4 && i + k < ways.size(); ++k) field += ways[i + k].second;
   }
   return field;
 }

@@ -178,6 +178,41 @@ TEST_F(SevenZipListerTest, ATarOfCountlessTinyFilesWritesOnlyWhatTheListingCanTa
   EXPECT_EQ(written.size(), 11000u);
 }
 
+// A GNU sparse tar keeps a page's runs of zeros as holes: one inside a page and one at its end, and a
+// page that is all hole. Each page is placed byte for byte, its holes as zeros.
+TEST_F(SevenZipListerTest, ASparseTarsPagesArePlacedWholeHolesIncluded) {
+  const std::string source = pmtest::FreshFolder("sparse");
+  struct Page {
+    const char* name;
+    std::vector<std::pair<uint64_t, std::string>> data;  // at an offset
+    uint64_t size;
+  };
+  const Page pages[] = {
+      {"p1.bmp", {{0, std::string(1000, 'B')}, {201000, std::string(1000, 'C')}}, 502000},
+      {"p2.bmp", {}, 100000},
+      {"p3.jpg", {{0, "plain"}}, 5},
+  };
+  for (const Page& page : pages) {
+    const std::string path = source + "/" + page.name;
+    std::ofstream(path).close();
+    for (const auto& [offset, bytes] : page.data) {
+      fs::resize_file(path, offset);
+      std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+    }
+    fs::resize_file(path, page.size);
+  }
+  const std::string path = folder + "/sparse.cbt";
+  ASSERT_TRUE(RunIn(source, "tar --format=gnu -S -cf '" + path + "' p1.bmp p2.bmp p3.jpg"));
+  ASSERT_LT(fs::file_size(path), 100000u) << "the tar holds its holes as holes";
+  ASSERT_TRUE(List(path));
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.name);
+    const std::string placed = Read(modUn7Zip::Temp7ZipFolder + page.name);
+    EXPECT_EQ(placed.size(), page.size);
+    EXPECT_TRUE(placed == Read(source + "/" + page.name));
+  }
+}
+
 TEST_F(SevenZipListerTest, ASecondArchiveEmptiesTheFolder) {
   const std::string first = Pack(kPackers[1].command, "first.cb7", {{"old.jpg", "o"}, {"deep/old2.jpg", "o"}});
   const std::string second = Pack(kPackers[0].command, "second.cbt", {{"new.jpg", "n"}});
@@ -759,7 +794,7 @@ TEST_F(SevenZipListerTest, AStagingNameTakenFirstBlocksNothing) {
   if (geteuid() != 0 || chown(taken.c_str(), 65534, 65534) != 0) chmod(taken.c_str(), 0555);
   std::string failure;
   EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
-                path, work, [](const std::string& name) { return name; }, kRoomy, failure),
+                path, work, [](size_t, const std::string& name) { return name; }, kRoomy, failure),
             platform::sevenzip::Outcome::Done)
       << failure;
   EXPECT_EQ(pmtest::ReadFile(work + "/p.jpg"), "page");
@@ -794,7 +829,7 @@ TEST(SevenZipHelper, KeepsToItsAddressSpaceLimit) {
     const std::string work = pmtest::FreshFolder("work");
     std::string failure;
     EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
-                  path, work, [](const std::string& name) { return name; }, kRoomy, failure),
+                  path, work, [](size_t, const std::string& name) { return name; }, kRoomy, failure),
               c.outcome);
     EXPECT_EQ(failure, "");
     EXPECT_EQ(fs::exists(work + "/p.jpg"), c.unpacked);
@@ -834,7 +869,7 @@ TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
     std::string failure;
     const platform::sevenzip::Run run{0, platform::ArchiveBudgetBytes(fs::file_size(source + "/x"), kCap), 0};
     EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
-                  source + "/x", work, [](const std::string& name) { return name; }, run, failure),
+                  source + "/x", work, [](size_t, const std::string& name) { return name; }, run, failure),
               c.outcome);
     Texts unpacked;
     for (const auto& item : fs::directory_iterator(work)) unpacked.push_back(item.path().filename().string());
@@ -881,10 +916,10 @@ TEST(SevenZipProgram, RunsUnderItsLimits) {
     fs::remove(limits);
     std::string failure;
     const platform::sevenzip::Run run{0, (256u << 20) + 1000, 0};
-    EXPECT_EQ(
-        platform::sevenzip::UnpackWithProgram(
-            program, work + "/a.7z", work, "", [](const std::string& name) { return name; }, kOneFile, run, failure),
-        platform::sevenzip::Outcome::Stopped);
+    EXPECT_EQ(platform::sevenzip::UnpackWithProgram(
+                  program, work + "/a.7z", work, "", [](size_t, const std::string& name) { return name; }, kOneFile,
+                  run, failure),
+              platform::sevenzip::Outcome::Stopped);
     const std::string written = pmtest::ReadFile(limits);
     EXPECT_NE(written.find("Max address space         2147483648           2147483648           bytes"),
               std::string::npos)
@@ -950,10 +985,10 @@ TEST(SevenZipProgram, RunsOnlyWithRoomAndIsStoppedOnceItIsGone) {
     fs::remove(ran);
     std::string failure;
     const platform::sevenzip::Run run{0, uint64_t{8} << 30, c.reserve};
-    EXPECT_EQ(
-        platform::sevenzip::UnpackWithProgram(
-            program, work + "/a.7z", work, "", [](const std::string& name) { return name; }, kOneFile, run, failure),
-        platform::sevenzip::Outcome::NoRoom);
+    EXPECT_EQ(platform::sevenzip::UnpackWithProgram(
+                  program, work + "/a.7z", work, "", [](size_t, const std::string& name) { return name; }, kOneFile,
+                  run, failure),
+              platform::sevenzip::Outcome::NoRoom);
     EXPECT_EQ(fs::exists(ran), c.started);
     for (int i = 1; i <= 6; ++i) fs::remove(work + "/big" + std::to_string(i));
   }
@@ -1033,8 +1068,8 @@ TEST(SevenZipProgram, ItsListOfNamesLiesInsideThePrivateStage) {
     {
       ListPlanter planter(shared, "work.stage-", c.plant);
       EXPECT_EQ(platform::sevenzip::UnpackWithProgram(
-                    program, source + "/a.cb7", work, "", [](const std::string& name) { return name; }, {{"p.jpg", 4}},
-                    kRoomy, failure),
+                    program, source + "/a.cb7", work, "", [](size_t, const std::string& name) { return name; },
+                    {{"p.jpg", 4}}, kRoomy, failure),
                 platform::sevenzip::Outcome::Done)
           << failure;
     }

@@ -46,11 +46,25 @@ int HeaderFailure(archive* reader, bool first) {
   return kBadData;
 }
 
-CoreEntry ReadEntry(archive_entry* entry) {
+// A name in UTF-8 as the library gives it: in Unicode's composed form.
+std::string ComposedAsTheLibrary(const std::string& name) {
+  const std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), &archive_entry_free);
+  archive_entry_update_pathname_utf8(entry.get(), name.c_str());
+  const char* composed = archive_entry_pathname(entry.get());
+  return composed ? composed : "";
+}
+
+// The entry as read, `walked` its header as our walk read it (when it has it).
+CoreEntry ReadEntry(archive_entry* entry, const RarFileHeader* walked) {
   CoreEntry read;
   // libarchive hands out a RAR 4 name without the Unicode mark in the raw bytes of the archive.
   const char* raw = archive_entry_pathname(entry);
   read.name = DecodeStoredName(raw ? raw : "");
+  // It composes Unicode names, so two stored composed and decomposed would come out alike: the
+  // walk's name as stored stands where it is the library's but for that.
+  if (walked != nullptr && !walked->unicodeName.empty() && walked->unicodeName != read.name &&
+      ComposedAsTheLibrary(walked->unicodeName) == read.name)
+    read.name = walked->unicodeName;
   read.directory = archive_entry_filetype(entry) == AE_IFDIR;
   read.encrypted = archive_entry_is_encrypted(entry) != 0;
   read.size = archive_entry_size_is_set(entry) ? static_cast<uint64_t>(archive_entry_size(entry)) : 0;
@@ -82,9 +96,10 @@ CoreListing List(const Opener& open, const RarWalk& walk) {
       listing.headersEncrypted = listing.code == kPasswordNeeded;
       break;
     }
-    CoreEntry read = ReadEntry(entry);
+    const RarFileHeader* walked = fileBlock < walk.files.size() ? &walk.files[fileBlock] : nullptr;
+    CoreEntry read = ReadEntry(entry, walked);
     // libarchive neither flags nor refuses an encrypted RAR 5 entry; our walk knows.
-    if (walk.isRar5 && fileBlock < walk.files.size()) read.encrypted = walk.files[fileBlock].encrypted;
+    if (walk.isRar5 && walked != nullptr) read.encrypted = walked->encrypted;
     ++fileBlock;
     listing.entries.push_back(std::move(read));
     if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
@@ -107,54 +122,64 @@ bool WriteAll(int fd, const char* bytes, size_t size) {
   return true;
 }
 
-// Writes the entry's data in order (holes as zeros), checking it against `expected` when known;
-// data past `maxBytes` is never written, whatever the entry declared: bad data.
-int WriteData(archive* reader, int fd, const RarFileHeader* expected, uint64_t maxBytes) {
+// Writes `count` zeros: a hole of the entry, as the archive holds it.
+bool WriteZeros(int fd, uint64_t count, bool check, uLong& crc) {
+  static const char kZeros[4096] = {};
+  while (count > 0) {
+    const auto piece = static_cast<size_t>(std::min<uint64_t>(count, sizeof kZeros));
+    if (!WriteAll(fd, kZeros, piece)) return false;
+    if (check) crc = crc32(crc, reinterpret_cast<const Bytef*>(kZeros), static_cast<uInt>(piece));
+    count -= piece;
+  }
+  return true;
+}
+
+// Writes the entry's data in order, holes as zeros up to its declared `size` (a sparse entry's last
+// hole comes as no block), checking it against `expected` when known; data past `maxBytes` is never
+// written, whatever the entry declared: bad data.
+int WriteData(archive* reader, int fd, const RarFileHeader* expected, uint64_t size, uint64_t maxBytes) {
   const void* block = nullptr;
-  size_t size = 0;
+  size_t blockSize = 0;
   la_int64_t offset = 0;
-  la_int64_t written = 0;
+  uint64_t written = 0;
   // The library checks packed entries itself, but hands out stored ones unchecked.
   const bool check = expected != nullptr && expected->hasCrc;
   uLong crc = crc32(0, nullptr, 0);
-  static const char kZeros[4096] = {};
+  if (size > maxBytes) return kBadData;
   for (;;) {
-    const int got = archive_read_data_block(reader, &block, &size, &offset);
+    const int got = archive_read_data_block(reader, &block, &blockSize, &offset);
     if (got == ARCHIVE_EOF) break;
-    if (got < ARCHIVE_WARN || offset < written) return kBadData;
-    if (static_cast<uint64_t>(offset) > maxBytes || size > maxBytes - static_cast<uint64_t>(offset)) return kBadData;
-    while (written < offset) {
-      const auto gap = static_cast<size_t>(std::min<la_int64_t>(offset - written, sizeof kZeros));
-      if (!WriteAll(fd, kZeros, gap)) return kWriteError;
-      if (check) crc = crc32(crc, reinterpret_cast<const Bytef*>(kZeros), static_cast<uInt>(gap));
-      written += static_cast<la_int64_t>(gap);
-    }
-    if (!WriteAll(fd, static_cast<const char*>(block), size)) return kWriteError;
-    if (check) crc = crc32_z(crc, static_cast<const Bytef*>(block), size);
-    written += static_cast<la_int64_t>(size);
+    if (got < ARCHIVE_WARN || offset < 0 || static_cast<uint64_t>(offset) < written) return kBadData;
+    if (static_cast<uint64_t>(offset) > maxBytes || blockSize > maxBytes - static_cast<uint64_t>(offset))
+      return kBadData;
+    if (!WriteZeros(fd, static_cast<uint64_t>(offset) - written, check, crc)) return kWriteError;
+    if (!WriteAll(fd, static_cast<const char*>(block), blockSize)) return kWriteError;
+    if (check) crc = crc32_z(crc, static_cast<const Bytef*>(block), blockSize);
+    written = static_cast<uint64_t>(offset) + blockSize;
   }
+  if (written < size && !WriteZeros(fd, size - written, check, crc)) return kWriteError;
   if (check && static_cast<uint32_t>(crc) != expected->crc) return kBadData;
   return kOk;
 }
 
 }  // namespace
 
-int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected,
+int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected, uint64_t size,
                           uint64_t maxBytes) {
   std::string temporary = target + std::string(kPartMarker) + "XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return kCreateError;
-  int code = WriteData(reader, fd, expected, maxBytes);
+  int code = WriteData(reader, fd, expected, size, maxBytes);
   if (close(fd) != 0 && code == kOk) code = kCloseError;
   if (code == kOk && std::rename(temporary.c_str(), target.c_str()) != 0) code = kCreateError;
   if (code != kOk) unlink(temporary.c_str());
   return code;
 }
 
-int WriteToNewFile(archive* reader, const std::string& path, uint64_t maxBytes) {
+int WriteToNewFile(archive* reader, const std::string& path, uint64_t size, uint64_t maxBytes) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return kCreateError;
-  int code = WriteData(reader, fd, nullptr, maxBytes);
+  int code = WriteData(reader, fd, nullptr, size, maxBytes);
   if (close(fd) != 0 && code == kOk) code = kCloseError;
   return code;
 }
@@ -192,10 +217,10 @@ int ExtractEntry(const std::string& path, size_t index, const std::string& targe
     if (got == ARCHIVE_EOF) return kEndOfArchive;
     if (got < ARCHIVE_WARN) return HeaderFailure(reader.get(), number == 0);
     if (number == index) {
-      const CoreEntry found = ReadEntry(entry);
+      const CoreEntry found = ReadEntry(entry, expected);
       // A size past the cap is refused before anything is unpacked.
       if (found.name != name || found.size > maxBytes) return kBadData;
-      return WriteThroughTemporary(reader.get(), target, expected, maxBytes);
+      return WriteThroughTemporary(reader.get(), target, expected, found.size, maxBytes);
     }
     if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) return kBadData;
   }

@@ -46,13 +46,16 @@ int ExtractEntry(const std::string& path, size_t index, const std::string& targe
 // The temporary name of `target` while it is written is `target`, this and six characters.
 inline constexpr std::string_view kPartMarker = ".part-";
 
-// Writes the current entry of `reader` to `target` through a temporary name beside it, checked
-// against `expected` when given; no file on failure. Data past `maxBytes` is bad data and is not
-// written. A code.
-int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected, uint64_t maxBytes);
-// Writes the current entry of `reader` to `path`, a file made new, at most `maxBytes` of it (more
-// is bad data); what a failure leaves there is the caller's to remove. A code.
-int WriteToNewFile(archive* reader, const std::string& path, uint64_t maxBytes);
+// Writes the current entry of `reader`, which declares `size` bytes, to `target` through a temporary
+// name beside it, checked against `expected` when given; no file on failure. The file is the
+// entry byte for byte, its holes as zeros, a hole at its end included. Data past `maxBytes` is bad
+// data and is not written. A code.
+int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected, uint64_t size,
+                          uint64_t maxBytes);
+// Writes the current entry of `reader`, which declares `size` bytes, to `path`, a file made new, as
+// above, at most `maxBytes` of it (more is bad data); what a failure leaves there is the caller's to
+// remove. A code.
+int WriteToNewFile(archive* reader, const std::string& path, uint64_t size, uint64_t maxBytes);
 
 // Opens `path` through `file` for `reader`: a regular file only (a FIFO named like an archive is
 // refused at once instead of holding the helper for ever). `file` must outlive the reader's use.

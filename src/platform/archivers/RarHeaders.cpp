@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/FileStreams.h"
+#include "platform/TextEncoding.h"
 
 namespace platform::rar {
 namespace {
@@ -98,10 +99,77 @@ bool ReadFileHeader(Fields& fields, uint64_t extraSize, size_t headerEnd, RarFil
   fields.Vint();  // host system
   const uint64_t nameLength = fields.Vint();
   file.name = std::string(fields.Take(nameLength));
+  file.unicodeName = file.name;
   file.directory = (fileFlags & 0x1) != 0;
   if (fields.Damaged() || extraSize > headerEnd - fields.Position()) return false;
   file.encrypted = HasEncryptionRecord(header.substr(headerEnd - extraSize, extraSize));
   return true;
+}
+
+// UTF-16 units in UTF-8, up to the first zero; a lone surrogate is U+FFFD.
+std::string Utf16ToUtf8(const std::u16string& units) {
+  std::string text;
+  for (size_t i = 0; i < units.size() && units[i] != 0; ++i) {
+    char32_t point = units[i];
+    const bool high = point >= 0xD800 && point < 0xDC00;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+      point = 0x10000 + ((point - 0xD800) << 10) + (units[++i] - 0xDC00);
+    else if (point >= 0xD800 && point < 0xE000)
+      point = 0xFFFD;
+    AppendUtf8(text, point);
+  }
+  return text;
+}
+
+// RAR 4's Unicode form of a name follows the name in a code page and a zero byte: a high byte, then
+// for each UTF-16 unit two bits of a flag byte (read from its top) saying how it is stored: a low byte
+// under a zero or under the high byte, both bytes, or a run of units taken from the field's bytes at
+// their places (plus a correction, under the high byte, when the run's length byte has its top bit).
+// A field without the zero byte is a name in UTF-8. "" when the form runs short.
+std::string UnicodeName4(std::string_view field) {
+  const size_t zero = field.find('\0');
+  if (zero == std::string_view::npos) return IsValidUtf8(field) ? std::string(field) : "";
+  const auto byte = [&](size_t at) { return static_cast<uint8_t>(field[at]); };
+  size_t at = zero + 1;
+  if (at >= field.size()) return "";
+  const uint8_t highByte = byte(at++);
+  std::u16string units;
+  uint8_t flags = 0;
+  int flagBits = 0;
+  while (at < field.size() && units.size() < field.size()) {
+    if (flagBits == 0) {
+      flags = byte(at++);
+      flagBits = 8;
+    }
+    flagBits -= 2;
+    const int mode = (flags >> flagBits) & 3;
+    const size_t needs = mode == 2 ? 2 : 1;
+    if (field.size() - at < needs) return "";
+    if (mode == 0) {
+      units += static_cast<char16_t>(byte(at++));
+    } else if (mode == 1) {
+      units += static_cast<char16_t>((highByte << 8) | byte(at++));
+    } else if (mode == 2) {
+      units += static_cast<char16_t>(byte(at) | (byte(at + 1) << 8));
+      at += 2;
+    } else {
+      const uint8_t length = byte(at++);
+      uint8_t correction = 0, high = 0;
+      if (length & 0x80) {
+        if (at >= field.size()) return "";
+        correction = byte(at++);
+        high = highByte;
+      }
+      for (int left = (length & 0x7F) + 2; left > 0 && units.size() < field.size(); --left)
+        units += static_cast<char16_t>((high << 8) | static_cast<uint8_t>(byte(units.size()) + correction));
+    }
+  }
+  return Utf16ToUtf8(units);
+}
+
+std::string WithSlashes(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
 }
 
 uint32_t Little(std::string_view bytes, size_t at, size_t count) {
@@ -147,6 +215,7 @@ RarWalk Walk4(const ReadAt& read, RarWalk walk, size_t maxFiles) {
       file.crc = Little(header, 16, 4);
       file.size = Little(header, 11, 4) | ((flags & 0x100) ? static_cast<uint64_t>(Little(header, 36, 4)) << 32 : 0);
       file.plainName = (flags & 0x200) == 0 && file.name.find('\\') == std::string::npos;
+      if (flags & 0x200) file.unicodeName = WithSlashes(UnicodeName4(file.name));
       data = Little(header, 7, 4) | ((flags & 0x100) ? static_cast<uint64_t>(Little(header, 32, 4)) << 32 : 0);
       walk.files.push_back(std::move(file));
     } else if ((flags & 0x8000) && size >= 11) {

@@ -20,6 +20,9 @@ struct RarFileHeader {
   uint32_t crc = 0;       // CRC32 of the unpacked data, when hasCrc
   uint64_t size = 0;      // unpacked
   bool plainName = true;  // RAR 4: stored as it reads (no Unicode encoding, no "\\")
+  // The name as stored in Unicode, in UTF-8: RAR 5's, RAR 4's Unicode form ("\\" read as "/"); ""
+  // for a RAR 4 name in a code page only, or a Unicode form that does not decode.
+  std::string unicodeName;
 };
 
 struct RarWalk {

@@ -36,7 +36,8 @@ bool MakeParents(const std::string& folder, const std::string& relative) {
 }
 
 // Gives a staged regular file a second name at its place, so the stage still holds what the program
-// wrote (a file system without links: moves it); false when it was not placed.
+// wrote (a file system without links: moves it); false when it was not placed, as when something is
+// there already, which stays.
 bool Place(const std::string& staged, const std::string& folder, const std::string& relative) {
   struct stat staging {};
   if (relative.empty() || lstat(staged.c_str(), &staging) != 0 || !S_ISREG(staging.st_mode) ||
@@ -44,11 +45,12 @@ bool Place(const std::string& staged, const std::string& folder, const std::stri
     return false;
   const std::string target = folder + "/" + relative;
   if (link(staged.c_str(), target.c_str()) == 0) return true;
-  if (errno == EPERM || errno == EOPNOTSUPP) return std::rename(staged.c_str(), target.c_str()) == 0;
+  if (errno != EPERM && errno != EOPNOTSUPP) return false;
+  // No links: moved, unless something is there.
+  if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
   struct stat status {};
-  // A regular file there is an earlier file of the same place: the later one wins.
-  return errno == EEXIST && lstat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         unlink(target.c_str()) == 0 && link(staged.c_str(), target.c_str()) == 0;
+  return errno == EINVAL && lstat(target.c_str(), &status) != 0 && errno == ENOENT &&
+         std::rename(staged.c_str(), target.c_str()) == 0;
 }
 
 constexpr std::string_view kStageMark = ".stage-";
@@ -319,7 +321,7 @@ void UnpackRun::PlaceTold() {
   std::string_view answer(child_.Output());
   answer.remove_prefix(std::min(readTo_, answer.size()));
   for (rar::CoreEntry file; rar::ParseEntry(answer, file); ++told_)
-    PlaceFile(stage_ + "/" + std::to_string(told_), file.name);
+    PlaceFile(stage_ + "/" + std::to_string(told_), from_ + told_, file.name);
   readTo_ = child_.Output().size() - answer.size();
 }
 
@@ -334,12 +336,12 @@ void UnpackRun::PlaceWhole(bool ended) {
     const bool closed = ended || (landed_ + 1 < files_.size() &&
                                   fs::exists(output_ + "/" + ProgramPath(files_[landed_ + 1].second.name), error));
     if (!closed || (!whole && !ended)) return;
-    if (whole) PlaceFile(staged, file.name);
+    if (whole) PlaceFile(staged, files_[landed_].first, file.name);
   }
 }
 
-void UnpackRun::PlaceFile(const std::string& staged, const std::string& name) {
-  const std::string relative = place_(name);
+void UnpackRun::PlaceFile(const std::string& staged, size_t number, const std::string& name) {
+  const std::string relative = place_(number, name);
   if (!Place(staged, folder_, relative)) return;
   placed_.push_back(relative);
   struct stat status {};
@@ -408,7 +410,7 @@ std::unique_ptr<UnpackRun> StartWithProgram(const std::string& program, const st
   std::string names;
   for (const size_t number : RunFiles(entries, run)) {
     const std::string path = ProgramPath(entries[number].name);
-    if (path.empty() || place(entries[number].name).empty()) continue;
+    if (path.empty() || place(number, entries[number].name).empty()) continue;
     unpack->files_.emplace_back(number, entries[number]);
     names += entries[number].name + "\n";
   }
@@ -426,7 +428,10 @@ std::unique_ptr<UnpackRun> StartWithProgram(const std::string& program, const st
   }
   ProcessRequest request = ProgramRequest(program, archive, password);
   // The names are taken as they are (-spd), never as patterns that could match other files.
-  request.arguments = {"x", "-y", "-bd", "-spd", "-scsUTF-8", "-i@" + list, "-o" + unpack->output_, "--", archive};
+  // Of files stored under one name, only the first is written (-aos): a later one would replace the
+  // staged file of the first, a page maybe placed already.
+  request.arguments = {"x",    "-y", "-bd",  "-spd", "-scsUTF-8", "-i@" + list, "-o" + unpack->output_,
+                       "-aos", "--", archive};
   request.limits.writeBudgetBytes = run.budgetBytes;
   request.outputFolder = unpack->stage_;
   if (!unpack->child_.Start(request))

@@ -37,8 +37,8 @@ struct Entry {
   uint64_t size = 0;
 };
 
-// Maps a stored name to a path relative to the folder; "" leaves the file out.
-using PlaceFn = std::function<std::string(const std::string& storedName)>;
+// Maps a file, by its number and stored name, to a path relative to the folder; "" leaves it out.
+using PlaceFn = std::function<std::string(size_t number, const std::string& storedName)>;
 
 // One run: the files from number `from` on, until the next would take the written files past
 // `budgetBytes`; none is written when less than `reserveBytes` would stay free.
@@ -61,10 +61,11 @@ Outcome ListWithProgram(const std::string& program, const std::string& archive, 
 
 // A run under way: its program unpacks into a stage beside the folder while the caller goes on,
 // and each file of the run is placed in the folder as soon as it is whole, a second name of the
-// staged file (a later file of the same place replaces an earlier one). The helper tells each file
-// it wrote; a file of 7zz is whole once it has its listed size and 7zz began the next or ended. The
-// run ends when its program does, or when it is stopped (ending the object stops it); the stage then
-// goes, and what was placed stays. Its program is polled by Poll and WaitUntil only.
+// staged file; what is placed stays as it is, never replaced by another file of its place. The
+// helper tells each file it wrote; a file of 7zz is whole once it has its listed size and 7zz began
+// the next or ended. The run ends when its program does, or when it is stopped (ending the object
+// stops it); the stage then goes, and what was placed stays. Its program is polled by Poll and
+// WaitUntil only.
 class UnpackRun {
  public:
   ~UnpackRun();
@@ -101,7 +102,7 @@ class UnpackRun {
   // Ends before it started.
   void EndNow(Outcome outcome, const std::string& failure = "");
   void PlaceWritten(bool ended);
-  void PlaceFile(const std::string& staged, const std::string& name);
+  void PlaceFile(const std::string& staged, size_t number, const std::string& name);
   void PlaceTold();
   void PlaceWhole(bool ended);
   // 7zz's run past the room it must leave.
@@ -137,11 +138,12 @@ std::unique_ptr<UnpackRun> StartWithLibrary(const std::string& archive, const st
 
 // Starts the run through `program` (7zz) with `password`: the files of `entries` (its own listing)
 // from `from` on that fit the budget are named in a list file, and it is run as
-// `x -y -bd -spd -scsUTF-8 -i@LIST -oOUTPUT -- ARCHIVE` under the limits of BoundedProgram::SevenZip
-// and the work of a reader of archives, the list and the output folder both inside the stage. So
-// it writes no other file, and no more than the budget (past it, or past its work, it is stopped:
-// Stopped). NoRoom when less than the reserve is free before it starts, or once it made it so. Only
-// files of their listed size are placed.
+// `x -y -bd -spd -scsUTF-8 -i@LIST -oOUTPUT -aos -- ARCHIVE` (of files stored under one name, the
+// first is written) under the limits of BoundedProgram::SevenZip and the work of a reader of
+// archives, the list and the output folder both inside the stage. So it writes no other file, and no
+// more than the budget (past it, or past its work, it is stopped: Stopped). NoRoom when less than
+// the reserve is free before it starts, or once it made it so. Only files of their listed size are
+// placed.
 std::unique_ptr<UnpackRun> StartWithProgram(const std::string& program, const std::string& archive,
                                             const std::string& folder, const std::string& password,
                                             const PlaceFn& place, const std::vector<Entry>& entries, const Run& run);

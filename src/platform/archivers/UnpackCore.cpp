@@ -99,7 +99,8 @@ rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage
         // A file the answer does not name (its entry failed) goes with the
         // stage. An entry holding more than it declared stops at the
         // smaller cap.
-        const int wrote = rar::WriteToNewFile(reader, target, std::min(caps.maxEntryBytes, caps.budgetBytes - bytes));
+        const int wrote =
+            rar::WriteToNewFile(reader, target, size, std::min(caps.maxEntryBytes, caps.budgetBytes - bytes));
         if (wrote != rar::kOk) return wrote == rar::kBadData ? Failure(reader, listing) : wrote;
         struct stat status {};
         bytes += stat(target.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : size;
