@@ -18,6 +18,7 @@
 
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
+#include "SevenZipHoles.h"
 #include "containers/ArchiveBudget.h"
 #include "containers/ZipMessages.h"
 #include "containers/frmPasswordInput.h"
@@ -26,6 +27,7 @@
 #include "core/modMainStartState.h"
 #include "platform/Folders.h"
 #include "platform/archivers/SevenZipArchive.h"
+#include "platform/programs/DiskBudget.h"
 #include "platform/toolkit/EventLoop.h"
 #include "support/EndRequest.h"
 #include "support/TestFolders.h"
@@ -655,6 +657,27 @@ TEST_F(SevenZipRunTest, ASpinningReaderIsStoppedAndTheBoxNamesTheLimitAndThePage
     std::ifstream pids(standIn.File("PIDS"));
     for (pid_t pid = 0; pids >> pid;) EXPECT_FALSE(rartest::Alive(pid)) << pid;
   }
+}
+
+// A sparse archive whose middle entry is a hole of 16 GiB: a reader going through it reads all the
+// while, so it never spins, and its processor time is bounded by what the file holds (a few
+// blocks), not by its apparent size, which would allow hours here.
+TEST_F(SevenZipRunTest, AReaderGoingThroughAHoleIsStoppedByTheWorkOfWhatTheArchiveHolds) {
+  settings->work.baseCpuMs = 1000;
+  settings->work.bytesPerCpuSecond = uint64_t{1} << 30;
+  const std::string path = folder + "/hole.cb7";
+  ASSERT_TRUE(sevenziptest::WriteSolidWithHoles(
+      path, {{"p1.jpg", "page 1"}, {"hole.bin", "", uint64_t{16} << 30}, {"p2.jpg", "page 2"}}));
+  ASSERT_LT(platform::ArchiveBytesHeld(path), uint64_t{1} << 20);
+  const size_t before = host.MsgBoxes().size();
+  host.AnswerMsgBox(tk::vbOK);
+  ASSERT_TRUE(ListOnly(path));
+  EXPECT_EQ(Serve(path, "p1.jpg"), "page 1");
+  EXPECT_EQ(Serve(path, "p2.jpg"), "");
+  FinishSevenZipRun();
+  EXPECT_EQ(BoxesSince(before), Texts{"hole.cb7: the archive reader was stopped while it read page p2.jpg: it used "
+                                      "up its 1 s of processor time."});
+  EXPECT_EQ(Pages(), Texts{"p1.jpg"});
 }
 
 // A page read ahead that the run under way does not take leaves the run on and waits for its show;

@@ -111,8 +111,7 @@ ProcessRequest ProgramRequest(const std::string& program, const std::string& arc
   request.program = program;
   request.output = OutputMode::Capture;
   if (!password.empty()) request.input = password + "\n";
-  request.limits = LimitsFor(BoundedProgram::SevenZip, InputBytes(archive));
-  LimitWork(request.limits, rar::CurrentRunSettings().work, InputBytes(archive));
+  request.limits = ArchiveReaderLimits(BoundedProgram::SevenZip, rar::CurrentRunSettings().work, archive);
   return request;
 }
 
