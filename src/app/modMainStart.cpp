@@ -1,5 +1,6 @@
 #include "app/modMainStart.h"
 
+#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "mainwindow/shell/EndWithoutDisplay.h"
 #include "manager/modSearchCache.h"
 #include "platform/Clock.h"
+#include "platform/EndRequest.h"
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 #include "platform/instance/InstanceSockets.h"
@@ -137,26 +139,38 @@ StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
 }
 
 // Step 28 without the splash: the main window, the paths, the receiver's handle and the closing
-// steps. The paths after the first open as paths handed over by later copies do.
+// steps. The paths after the first open as paths handed over by later copies do. Each step after
+// the window opens, starts or asks something new: none is taken once the program's end is asked
+// for, and the unload that follows ends the program.
 void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std::string>& morePaths) {
   modMainStart::SplashInUse = false;
   frmMain& main = ProgramMainWindow();
   main.Show();
   tk::DoEvents();
-  if (document.path.empty() && cfg::Flag(cfg::kManagerAtStartSlot)) main.menuSearch_Click();
-  if (!document.path.empty())
-    OpenPath(document.path, false, true, modMainStart::kMorePathsMayFollow, document.page, false);
+  std::vector<std::function<void()>> steps;
+  if (document.path.empty() && cfg::Flag(cfg::kManagerAtStartSlot))
+    steps.emplace_back([&main] { main.menuSearch_Click(); });
+  if (!document.path.empty()) {
+    steps.emplace_back(
+        [&document] { OpenPath(document.path, false, true, modMainStart::kMorePathsMayFollow, document.page, false); });
+  }
   for (const std::string& path : morePaths) {
-    OpenPath(path, false, true, modMainStart::kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
+    steps.emplace_back([&path] {
+      OpenPath(path, false, true, modMainStart::kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
+    });
   }
-  if (cfg::Flag(cfg::kSameInstanceSlot) || modMainStart::OpenMode == modMainStart::OpenModes::Nothing ||
-      modMainStart::OpenMode == modMainStart::OpenModes::Images) {
-    modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
+  steps.emplace_back([&main] {
+    if (cfg::Flag(cfg::kSameInstanceSlot) || modMainStart::OpenMode == modMainStart::OpenModes::Nothing ||
+        modMainStart::OpenMode == modMainStart::OpenModes::Images) {
+      modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
+    }
+    tk::DoEvents();
+  });
+  steps.insert(steps.end(), {AfterStartStep1, ShowNewVersionReminder, AfterStartStep2});
+  for (const std::function<void()>& step : steps) {
+    if (platform::EndRequested()) return;
+    step();
   }
-  tk::DoEvents();
-  AfterStartStep1();
-  ShowNewVersionReminder();
-  AfterStartStep2();
 }
 
 void ShowFirstWindow(const StartDocument& document, const std::vector<std::string>& morePaths) {

@@ -9,6 +9,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
+#include "platform/EndRequest.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/EventLoop.h"
 #include "ui/SplashHooks.h"
@@ -142,14 +143,19 @@ void frmsplash1::HandOver() {
   core::RunSkipping([] { tk::DoEvents(); });
   // The tick may come inside another handler's wait (a document being opened); the closing steps
   // may hold a modal window (the first-run settings), which must not hold that handler too.
+  // None of them is taken once the program's end is asked for: the unload that follows ends it.
   tk::PostOutsideHandlers([] {
     ui::SplashHooks& closing = ui::CurrentSplashHooks();
-    core::RunSkipping([&] { closing.AfterStartStep1(); });
-    core::RunSkipping([&] { closing.ShowNewVersionReminder(); });
-    core::RunSkipping([&] { closing.AfterStartStep2(); });
-    core::RunSkipping([&] {
-      if (cfg::Flag(cfg::kManagerAtStartSlot) && modMainStart::OpenMode == modMainStart::OpenModes::Nothing)
-        closing.menuSearch_Click();
-    });
+    const std::function<void()> steps[] = {
+        [&] { closing.AfterStartStep1(); }, [&] { closing.ShowNewVersionReminder(); },
+        [&] { closing.AfterStartStep2(); },
+        [&] {
+          if (cfg::Flag(cfg::kManagerAtStartSlot) && modMainStart::OpenMode == modMainStart::OpenModes::Nothing)
+            closing.menuSearch_Click();
+        }};
+    for (const std::function<void()>& step : steps) {
+      if (platform::EndRequested()) return;
+      core::RunSkipping(step);
+    }
   });
 }

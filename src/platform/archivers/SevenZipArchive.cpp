@@ -260,6 +260,13 @@ void UnpackRun::EndNow(Outcome outcome, const std::string& failure) {
   End();
 }
 
+void UnpackRun::EndUnstarted(const std::string& failure) {
+  if (child_.Status() == ProcessStatus::Cancelled)
+    EndNow(Outcome::Stopped);
+  else
+    EndNow(Outcome::Failed, failure);
+}
+
 bool UnpackRun::Poll() {
   if (!running_) return false;
   const bool alive = child_.IsRunning();
@@ -385,7 +392,7 @@ std::unique_ptr<UnpackRun> StartWithLibrary(const std::string& archive, const st
                           failure)) {
     unpack->EndNow(Outcome::Failed, failure);
   } else if (!unpack->child_.Start(request)) {
-    unpack->EndNow(Outcome::Failed, rar::HelperStartFailure(request.program));
+    unpack->EndUnstarted(rar::HelperStartFailure(request.program));
   } else {
     unpack->running_ = true;
   }
@@ -429,7 +436,7 @@ std::unique_ptr<UnpackRun> StartWithProgram(const std::string& program, const st
   request.limits.writeBudgetBytes = run.budgetBytes;
   request.outputFolder = unpack->stage_;
   if (!unpack->child_.Start(request))
-    unpack->EndNow(Outcome::Failed, StartFailure(program));
+    unpack->EndUnstarted(StartFailure(program));
   else
     unpack->running_ = true;
   return unpack;
