@@ -19,6 +19,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/HandOffHooks.h"
 #include "core/ProgramBuild.h"
+#include "core/Steps.h"
 #include "core/modArchiveInfo.h"
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
@@ -141,7 +142,7 @@ StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
 // Step 28 without the splash: the main window, the paths, the receiver's handle and the closing
 // steps. The paths after the first open as paths handed over by later copies do. Each step after
 // the window opens, starts or asks something new: none is taken once the program's end is asked
-// for, and the unload that follows ends the program.
+// for, and the unload that follows ends the program. A step that fails leaves the next to run.
 void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std::string>& morePaths) {
   modMainStart::SplashInUse = false;
   frmMain& main = ProgramMainWindow();
@@ -167,10 +168,7 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
     tk::DoEvents();
   });
   steps.insert(steps.end(), {AfterStartStep1, ShowNewVersionReminder, AfterStartStep2});
-  for (const std::function<void()>& step : steps) {
-    if (platform::EndRequested()) return;
-    step();
-  }
+  core::RunUntilTheEnd(steps);
 }
 
 void ShowFirstWindow(const StartDocument& document, const std::vector<std::string>& morePaths) {
@@ -185,6 +183,9 @@ void ShowFirstWindow(const StartDocument& document, const std::vector<std::strin
 }
 
 int RunViewer(std::vector<std::string> paths) {
+  // Asked to end before any window (while the paths were handed over): nothing is done yet that an
+  // unload would keep, and opening the display would only start more.
+  if (platform::EndRequested()) return 0;
   modMainStart::CommandLine = paths.empty() ? std::string() : paths.front();
   // The display going away under the program ends it with what the unload saves without a window.
   tk::SetDisplayLostProcedure(mainwindow::EndWithoutDisplay);
@@ -242,9 +243,9 @@ int Main(int argc, char** argv) {
     case modMainStart::StartRole::Viewer:
       break;
   }
-  // A signal from here on ends the viewer through its unload once its windows run; one that came
-  // during the hand-off below or while the display opens would otherwise end it on the spot (a
-  // shell's background job would even lose SIGINT).
+  // A signal from here on ends the viewer cleanly: at once when it came during the hand-off below,
+  // else through its unload once its windows run; one that came while the display opens would
+  // otherwise end it on the spot (a shell's background job would even lose SIGINT).
   platform::CatchEndSignals();
   ZipMessages::UseProgramServices();
   InstallProgramHooks();

@@ -9,7 +9,6 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modPUC.h"
-#include "platform/EndRequest.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/EventLoop.h"
 #include "ui/SplashHooks.h"
@@ -146,16 +145,12 @@ void frmsplash1::HandOver() {
   // None of them is taken once the program's end is asked for: the unload that follows ends it.
   tk::PostOutsideHandlers([] {
     ui::SplashHooks& closing = ui::CurrentSplashHooks();
-    const std::function<void()> steps[] = {
-        [&] { closing.AfterStartStep1(); }, [&] { closing.ShowNewVersionReminder(); },
-        [&] { closing.AfterStartStep2(); },
-        [&] {
-          if (cfg::Flag(cfg::kManagerAtStartSlot) && modMainStart::OpenMode == modMainStart::OpenModes::Nothing)
-            closing.menuSearch_Click();
-        }};
-    for (const std::function<void()>& step : steps) {
-      if (platform::EndRequested()) return;
-      core::RunSkipping(step);
-    }
+    core::RunUntilTheEnd({[&] { closing.AfterStartStep1(); }, [&] { closing.ShowNewVersionReminder(); },
+                          [&] { closing.AfterStartStep2(); },
+                          [&] {
+                            if (cfg::Flag(cfg::kManagerAtStartSlot) &&
+                                modMainStart::OpenMode == modMainStart::OpenModes::Nothing)
+                              closing.menuSearch_Click();
+                          }});
   });
 }

@@ -19,7 +19,6 @@
 
 #include "RarFixture.h"
 #include "app/ProgramRuns.h"
-#include "core/ConfigSlotNames.h"
 #include "platform/Process.h"
 #include "platform/WindowHandles.h"
 #include "platform/instance/InstanceFolder.h"
@@ -189,15 +188,13 @@ class StandInReceiver {
 };
 
 // A signal that comes while a later start hands its comic over, before it has any window: the
-// copy does not take it, so the start goes on as a viewer and, once its windows run, ends through
-// its unload. It starts nothing new meanwhile: it opens no comic (none is counted as read, no page
-// is stored) and, though a first start, leaves the desktop as it was (no entry, no default, no
+// copy does not take it, and the start ends at once, having started nothing: no window, no comic,
+// no settings written and, though a first start, the desktop as it was (no entry, no default, no
 // icon, no tool run: the tools are stand-ins that note each run). A shell starts a program in the
 // background with SIGINT ignored; the program counts it all the same.
-TEST(SessionEnd, ASignalBeforeTheWindowsExistEndsTheProgramOnceTheyRunHavingStartedNothing) {
+TEST(SessionEnd, ASignalBeforeTheWindowsExistEndsTheProgramAtOnceHavingStartedNothing) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   unsetenv("PELMORAD_QUIT_AFTER_START");
-  constexpr int kComicsOpenedSlot = 63;  // in all runs
   const std::string tools = pmtest::FreshFolder("tools");
   for (const char* tool : {"update-desktop-database", "update-mime-database"}) {
     ASSERT_TRUE(pmtest::WriteFile(tools + "/" + tool, "#!/bin/sh\necho $0 >> \"$TMPDIR/tool runs\"\n"));
@@ -234,8 +231,7 @@ TEST(SessionEnd, ASignalBeforeTheWindowsExistEndsTheProgramOnceTheyRunHavingStar
     EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(pmtest::WorkFolders(), std::vector<std::string>{});
-    EXPECT_EQ(pmtest::ConfigSlot(kComicsOpenedSlot), "0");
-    EXPECT_EQ(pmtest::ConfigSlot(cfg::kLastDocumentSlot), "");
+    EXPECT_EQ(pmtest::ConfigFile(), "");
     const std::string data = std::getenv("XDG_DATA_HOME"), config = std::getenv("XDG_CONFIG_HOME");
     for (const std::string& made : {data + "/applications", data + "/icons", data + "/mime", config + "/mimeapps.list"})
       EXPECT_FALSE(std::filesystem::exists(made)) << made;
