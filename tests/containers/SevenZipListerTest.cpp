@@ -759,6 +759,42 @@ TEST_F(SevenZipListerTest, AStagingNameTakenFirstBlocksNothing) {
   EXPECT_EQ(Beside(work + "/"), Texts{".stage"});
 }
 
+// Once the program's end is asked for, neither reader starts (each would leave a mark): the run
+// ends as one the end stopped, with nothing to tell, never as a reader that could not be started.
+TEST_F(SevenZipListerTest, OnceTheEndIsAskedForNoReaderStartsAndNoFailureIsTold) {
+  const std::string path = Pack("tar -cf ARC .", "a.cbt", {{"p.jpg", "page"}});
+  const std::string reader = pmtest::FreshFolder("reader") + "/reader", mark = reader + ".started";
+  std::ofstream(reader) << "#!/bin/sh\n: > '" << mark << "'\nexec sleep 30\n";
+  fs::permissions(reader, fs::perms::owner_all);
+  rartest::ScopedRunSettings settings;
+  settings->helper = reader;
+  const auto same = [](const std::string& name) { return name; };
+  struct Case {
+    const char* name;
+    std::function<platform::sevenzip::Outcome(const std::string& work, std::string& failure)> run;
+  };
+  const Case cases[] = {
+      {"the helper",
+       [&](const std::string& work, std::string& failure) {
+         return platform::sevenzip::UnpackWithLibrary(path, work, same, kRoomy, failure);
+       }},
+      {"7zz",
+       [&](const std::string& work, std::string& failure) {
+         return platform::sevenzip::UnpackWithProgram(reader, path, work, "", same, {{"p.jpg", 4}}, kRoomy, failure);
+       }},
+  };
+  const pmtest::ScopedEndRequest ending;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string work = pmtest::FreshFolder("work");
+    std::string failure;
+    EXPECT_EQ(c.run(work, failure), platform::sevenzip::Outcome::Stopped);
+    EXPECT_EQ(failure, "");
+    EXPECT_FALSE(fs::exists(work + "/p.jpg"));
+  }
+  EXPECT_FALSE(fs::exists(mark));
+}
+
 // The real helper limits its own address space before it reads: a tar whose xz decoder asks for
 // 385 MiB (a dictionary of 384 MiB for one small page) unpacks under 1 GiB, not under 256 MiB.
 TEST(SevenZipHelper, KeepsToItsAddressSpaceLimit) {
