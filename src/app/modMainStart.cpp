@@ -1,5 +1,6 @@
 #include "app/modMainStart.h"
 
+#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/HandOffHooks.h"
 #include "core/ProgramBuild.h"
+#include "core/Steps.h"
 #include "core/modArchiveInfo.h"
 #include "core/modConfig.h"
 #include "core/modConfigValidation.h"
@@ -33,6 +35,7 @@
 #include "mainwindow/shell/EndWithoutDisplay.h"
 #include "manager/modSearchCache.h"
 #include "platform/Clock.h"
+#include "platform/EndRequest.h"
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 #include "platform/instance/InstanceSockets.h"
@@ -137,30 +140,39 @@ StartDocument StartDocumentOf(const std::vector<std::string>& paths) {
 }
 
 // Step 28 without the splash: the main window, the paths, the receiver's handle and the closing
-// steps. The paths after the first open as paths handed over by later copies do.
+// steps. The paths after the first open as paths handed over by later copies do. Each step after
+// the window opens, starts or asks something new: none is taken once the program's end is asked
+// for, and the unload that follows ends the program. A step that fails leaves the next to run.
 void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std::string>& morePaths) {
   modMainStart::SplashInUse = false;
   frmMain& main = ProgramMainWindow();
   main.Show();
   tk::DoEvents();
-  if (document.path.empty() && cfg::Flag(cfg::kManagerAtStartSlot)) main.menuSearch_Click();
   // Where comics open in the running copy, this one takes later copies' paths from the start: its
   // first document may take long, and the reader may turn its pages meanwhile.
   const bool receiverFromTheStart = cfg::Flag(cfg::kSameInstanceSlot);
   if (receiverFromTheStart) modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
-  if (!document.path.empty())
-    OpenPath(document.path, false, true, modMainStart::kMorePathsMayFollow, document.page, false);
+  std::vector<std::function<void()>> steps;
+  if (document.path.empty() && cfg::Flag(cfg::kManagerAtStartSlot))
+    steps.emplace_back([&main] { main.menuSearch_Click(); });
+  if (!document.path.empty()) {
+    steps.emplace_back(
+        [&document] { OpenPath(document.path, false, true, modMainStart::kMorePathsMayFollow, document.page, false); });
+  }
   for (const std::string& path : morePaths) {
-    OpenPath(path, false, true, modMainStart::kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
+    steps.emplace_back([&path] {
+      OpenPath(path, false, true, modMainStart::kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
+    });
   }
-  if (!receiverFromTheStart && (modMainStart::OpenMode == modMainStart::OpenModes::Nothing ||
-                                modMainStart::OpenMode == modMainStart::OpenModes::Images)) {
-    modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
-  }
-  tk::DoEvents();
-  AfterStartStep1();
-  ShowNewVersionReminder();
-  AfterStartStep2();
+  steps.emplace_back([&main, receiverFromTheStart] {
+    if (!receiverFromTheStart && (modMainStart::OpenMode == modMainStart::OpenModes::Nothing ||
+                                  modMainStart::OpenMode == modMainStart::OpenModes::Images)) {
+      modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
+    }
+    tk::DoEvents();
+  });
+  steps.insert(steps.end(), {AfterStartStep1, ShowNewVersionReminder, AfterStartStep2});
+  core::RunUntilTheEnd(steps);
 }
 
 void ShowFirstWindow(const StartDocument& document, const std::vector<std::string>& morePaths) {
@@ -175,6 +187,9 @@ void ShowFirstWindow(const StartDocument& document, const std::vector<std::strin
 }
 
 int RunViewer(std::vector<std::string> paths) {
+  // Asked to end before any window (while the paths were handed over): nothing is done yet that an
+  // unload would keep, and opening the display would only start more.
+  if (platform::EndRequested()) return 0;
   modMainStart::CommandLine = paths.empty() ? std::string() : paths.front();
   // The display going away under the program ends it with what the unload saves without a window.
   tk::SetDisplayLostProcedure(mainwindow::EndWithoutDisplay);
@@ -232,9 +247,9 @@ int Main(int argc, char** argv) {
     case modMainStart::StartRole::Viewer:
       break;
   }
-  // A signal from here on ends the viewer through its unload once its windows run; one that came
-  // during the hand-off below or while the display opens would otherwise end it on the spot (a
-  // shell's background job would even lose SIGINT).
+  // A signal from here on ends the viewer cleanly: at once when it came during the hand-off below,
+  // else through its unload once its windows run; one that came while the display opens would
+  // otherwise end it on the spot (a shell's background job would even lose SIGINT).
   platform::CatchEndSignals();
   ZipMessages::UseProgramServices();
   InstallProgramHooks();

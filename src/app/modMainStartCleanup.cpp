@@ -8,6 +8,7 @@
 
 #include "app/modMainStartSteps.h"
 #include "core/modManageFiles.h"
+#include "platform/EndRequest.h"
 #include "platform/Folders.h"
 #include "platform/instance/InstanceSockets.h"
 #include "platform/shell/FileSystem.h"
@@ -98,7 +99,8 @@ platform::BackgroundLane& TempCleanupLane() {
 
 void StartTempCleanup() {
   const TempSweep sweep = CurrentTempSweep();
-  if (sweep.folder.empty()) return;
+  // A run asked to end at once leaves the sweep to a later start.
+  if (sweep.folder.empty() || platform::EndRequested()) return;
   TempCleanupLane().Post([sweep](std::stop_token stop) {
     SweepTempFolder(sweep, stop);
     return platform::Completion();

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/ProgramBuild.h"
+#include "platform/EndRequest.h"
 
 namespace core {
 
@@ -12,6 +13,13 @@ void RunSkipping(const std::function<void()>& step) {
   } catch (...) {
     if (modMainStart::ThisBuildVariant().debug)
       std::cerr << "step skipped: " << WhatWasThrown(std::current_exception()) << '\n';
+  }
+}
+
+void RunUntilTheEnd(const std::vector<std::function<void()>>& steps) {
+  for (const std::function<void()>& step : steps) {
+    if (platform::EndRequested()) return;
+    RunSkipping(step);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/ConfigStore.h"
 #include "core/modPUC.h"
+#include "platform/EndRequest.h"
 
 namespace modConfigWriter {
 namespace {
@@ -26,7 +27,9 @@ void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRen
   timerInterval = kWriterIntervalMs;
   if (firstTick) return;
   if (store.ConfigChanged) store.MergeChanges(step);
-  if (!store.ReassociatePending) return;
+  // Once the program's end is asked for, the desktop's entries, icons and tools wait for a later
+  // start: the end would wait for them.
+  if (!store.ReassociatePending || platform::EndRequested()) return;
   store.ReassociatePending = false;
   if (renewAssociations) renewAssociations(modPUC::DecodeString(store.Slot(cfg::kStartCounterSlot), false) == "1");
 }

@@ -24,8 +24,9 @@ using AssociationRenewal = std::function<void(bool firstStart)>;
 // One tick. The first (while `timerInterval` is still at most 500 ms) only sets 5000 ms and
 // writes nothing. Every later one sets 5000 ms, merges the changed slots into the file when
 // ConfigChanged is set (a failed merge keeps the marks, so the next tick retries it), and runs
-// the association renewal once after a start. `step` goes with that merge (ConfigStore::MergeStep):
-// what must be added to the file's own values, under the same lock as the write.
+// the association renewal once after a start, unless the program's end is asked for. `step` goes
+// with that merge (ConfigStore::MergeStep): what must be added to the file's own values, under
+// the same lock as the write.
 void WriterTick(ConfigStore& store, int32_t& timerInterval, const AssociationRenewal& renewAssociations,
                 const ConfigStore::MergeStep& step = {});
 

@@ -233,6 +233,10 @@ bool ChildProcess::Start(const ProcessRequest& request) {
   outputFd_ = endFd_ = -1;
   pid_ = -1;
   result_ = ProcessResult{};
+  if (EndRequested()) {
+    result_.status = ProcessStatus::Cancelled;
+    return false;
+  }
   maxCaptured_ = request.maxCapturedBytes;
   keepLatest_ = request.keepLatestOutput;
   terminal_ = request.output == OutputMode::Terminal;
@@ -508,13 +512,14 @@ ProcessResult RunProcess(const ProcessRequest& request, const WaitOptions& optio
   ChildProcess child;
   if (!child.Start(request)) {
     ProcessResult failed;
-    failed.status = ProcessStatus::StartFailed;
+    failed.status = child.Status();
     return failed;
   }
   return child.Wait(options);
 }
 
 bool StartDetached(const ProcessRequest& request, pid_t* pid) {
+  if (EndRequested()) return false;
   const std::string path =
       request.program.find('/') == std::string::npos ? FindProgramInPath(request.program) : request.program;
   if (path.empty()) return false;

@@ -12,7 +12,9 @@
 
 // Outside programs: started with an argument list (never through a shell), waited for with a
 // bound, cancellable, and able to keep the window responsive while waiting. A child is killed
-// with this process however it ends (the death signal), so none outlives a killed program.
+// with this process however it ends (the death signal), so none outlives a killed program. Once the
+// program's end is asked for (platform::EndRequested), no program starts any more: the end would
+// only wait for it or kill it at once.
 namespace platform {
 
 // Terminal: all three standard streams on a pseudo-terminal of their own (for programs that ask
@@ -98,7 +100,8 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Kills (and reaps) a child still running from an earlier start first.
+  // Kills (and reaps) a child still running from an earlier start first. False when nothing
+  // started: StartFailed, or Cancelled once the program's end is asked for.
   bool Start(const ProcessRequest& request);
   // Waits until the child ends, the bound passes, the caller cancels or the program's end is asked
   // for (platform::EndRequested: Cancelled); a child that is timed out or cancelled is killed
@@ -151,14 +154,16 @@ class ChildProcess {
   WorkWatch work_;
 };
 
-// Starts a program and waits for it.
+// Starts a program and waits for it (Cancelled, with nothing started, once the program's end is
+// asked for).
 ProcessResult RunProcess(const ProcessRequest& request, const WaitOptions& options = {});
 
 // Starts `request.program` with its arguments (in its working folder when one is given) in a
 // session of its own, its three standard streams on /dev/null and no other descriptor of ours
 // open; nothing else of the request is used. The program is not this process's child: it is
 // neither waited for nor killed when this process ends, and leaves no zombie here. False, with
-// nothing running, when it could not be started; `pid` gets its process id otherwise.
+// nothing running, when it could not be started or the program's end is asked for; `pid` gets its
+// process id otherwise.
 bool StartDetached(const ProcessRequest& request, pid_t* pid = nullptr);
 
 }  // namespace platform

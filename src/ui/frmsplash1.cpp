@@ -142,14 +142,15 @@ void frmsplash1::HandOver() {
   core::RunSkipping([] { tk::DoEvents(); });
   // The tick may come inside another handler's wait (a document being opened); the closing steps
   // may hold a modal window (the first-run settings), which must not hold that handler too.
+  // None of them is taken once the program's end is asked for: the unload that follows ends it.
   tk::PostOutsideHandlers([] {
     ui::SplashHooks& closing = ui::CurrentSplashHooks();
-    core::RunSkipping([&] { closing.AfterStartStep1(); });
-    core::RunSkipping([&] { closing.ShowNewVersionReminder(); });
-    core::RunSkipping([&] { closing.AfterStartStep2(); });
-    core::RunSkipping([&] {
-      if (cfg::Flag(cfg::kManagerAtStartSlot) && modMainStart::OpenMode == modMainStart::OpenModes::Nothing)
-        closing.menuSearch_Click();
-    });
+    core::RunUntilTheEnd({[&] { closing.AfterStartStep1(); }, [&] { closing.ShowNewVersionReminder(); },
+                          [&] { closing.AfterStartStep2(); },
+                          [&] {
+                            if (cfg::Flag(cfg::kManagerAtStartSlot) &&
+                                modMainStart::OpenMode == modMainStart::OpenModes::Nothing)
+                              closing.menuSearch_Click();
+                          }});
   });
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -187,12 +188,19 @@ class StandInReceiver {
 };
 
 // A signal that comes while a later start hands its comic over, before it has any window: the
-// copy does not take it, so the start opens the comic itself and, once its windows run, ends
-// through its unload. A shell starts a program in the background with SIGINT ignored; the
-// program counts it all the same.
-TEST(SessionEnd, ASignalBeforeTheWindowsExistEndsTheProgramOnceTheyRun) {
+// copy does not take it, and the start ends at once, having started nothing: no window, no comic,
+// no settings written and, though a first start, the desktop as it was (no entry, no default, no
+// icon, no tool run: the tools are stand-ins that note each run). A shell starts a program in the
+// background with SIGINT ignored; the program counts it all the same.
+TEST(SessionEnd, ASignalBeforeTheWindowsExistEndsTheProgramAtOnceHavingStartedNothing) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   unsetenv("PELMORAD_QUIT_AFTER_START");
+  const std::string tools = pmtest::FreshFolder("tools");
+  for (const char* tool : {"update-desktop-database", "update-mime-database"}) {
+    ASSERT_TRUE(pmtest::WriteFile(tools + "/" + tool, "#!/bin/sh\necho $0 >> \"$TMPDIR/tool runs\"\n"));
+    std::filesystem::permissions(tools + "/" + tool, std::filesystem::perms::owner_all);
+  }
+  const pmtest::ScopedVariable path("PATH", tools + ":" + std::getenv("PATH"));
   struct Case {
     const char* name;
     int signal;
@@ -223,6 +231,11 @@ TEST(SessionEnd, ASignalBeforeTheWindowsExistEndsTheProgramOnceTheyRun) {
     EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(pmtest::WorkFolders(), std::vector<std::string>{});
+    EXPECT_EQ(pmtest::ConfigFile(), "");
+    const std::string data = std::getenv("XDG_DATA_HOME"), config = std::getenv("XDG_CONFIG_HOME");
+    for (const std::string& made : {data + "/applications", data + "/icons", data + "/mime", config + "/mimeapps.list"})
+      EXPECT_FALSE(std::filesystem::exists(made)) << made;
+    EXPECT_EQ(pmtest::ReadFile(std::string(std::getenv("TMPDIR")) + "/tool runs"), "");
   }
 }
 

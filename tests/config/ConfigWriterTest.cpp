@@ -14,6 +14,7 @@
 #include "core/ConfigStore.h"
 #include "core/modPUC.h"
 #include "platform/Files.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -62,6 +63,18 @@ TEST(ConfigWriter, AssociationsAreRenewedOnceAfterAStart) {
     EXPECT_EQ(w.renewals, std::vector<bool>{std::string(starts) == "1"});
     EXPECT_FALSE(w.store.ReassociatePending);
   }
+}
+
+// The program's end asked for: its last writes still go to the file, but the desktop's
+// associations, icons and their tools wait for a later start.
+TEST(ConfigWriter, OnceTheEndIsAskedForTheSettingsAreWrittenButNoAssociationIsRenewed) {
+  WriterFixture w("1");
+  w.Tick();
+  w.store.ChangeSetting(5, "five");
+  const pmtest::ScopedEndRequest ending;
+  w.Tick();
+  EXPECT_EQ(FileSlots(w.path)[5], "five");
+  EXPECT_EQ(w.renewals, std::vector<bool>{});
 }
 
 TEST(ConfigWriter, FailedWriteIsRetriedAtTheNextTick) {

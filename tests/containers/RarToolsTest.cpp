@@ -134,8 +134,12 @@ TEST_F(RarToolsTest, ThePasswordIsTypedOnTheTerminalNeverPassedOnTheCommandLine)
 }
 
 // lsar and unar run under their limits: their address space and largest file from their start,
-// their work, and what unar writes within one page; a stop names the limit and what was read.
+// their work, and what unar writes within one page; a stop names the limit and what was read. The
+// archive is a hole of 16 GiB after a few bytes: a tool reading it through never spins, and its
+// processor time is bounded by the one block the file holds, not by hours for its apparent size.
 TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
+  settings->work.baseCpuMs = 1000;
+  settings->work.bytesPerCpuSecond = uint64_t{1} << 30;
   const std::string limits = folder + "/limits";
   platform::FakeClock clock;
   platform::ScopedClock scope(clock);
@@ -157,6 +161,7 @@ TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
   const std::string target = folder + "/out/page.jpg";
   const std::string archive = folder + "/a.cbr";
   pmtest::WriteFile(archive, "stand-in");
+  fs::resize_file(archive, uint64_t{16} << 30);
   const auto unar = [&] { return rar::ExtractWithUnar(archive, "0", "", target, failure); };
   const auto lsar = [&] { return rar::ListWithTools(archive, "", entries, failure); };
   const auto lsarJson = [&] { return rar::IndexWithTools(archive, entries, failure); };
@@ -168,6 +173,10 @@ TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
       {"unar never ending", "unar", "sleep 60", true, unar, "page page.jpg: it neither worked", onePage},
       {"lsar never ending", "lsar", "sleep 60", true, lsar, "the list of pages: it neither worked", unlimited},
       {"lsar -j never ending", "lsar", "sleep 60", true, lsarJson, "the list of pages: it neither worked", unlimited},
+      {"unar reading through the hole", "unar", "cat \"$6\" > /dev/null", false, unar,
+       "page page.jpg: it used up its 1 s of processor time", onePage},
+      {"lsar reading through the hole", "lsar", "cat \"$1\" > /dev/null", false, lsar,
+       "the list of pages: it used up its 1 s of processor time", unlimited},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,6 +18,7 @@
 
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
+#include "SevenZipHoles.h"
 #include "containers/ArchiveBudget.h"
 #include "containers/ZipMessages.h"
 #include "containers/frmPasswordInput.h"
@@ -27,6 +28,7 @@
 #include "platform/EndRequest.h"
 #include "platform/Folders.h"
 #include "platform/archivers/SevenZipArchive.h"
+#include "platform/programs/DiskBudget.h"
 #include "platform/toolkit/EventLoop.h"
 #include "support/EndRequest.h"
 #include "support/TestFolders.h"
@@ -693,6 +695,27 @@ TEST_F(SevenZipRunTest, ASpinningReaderIsStoppedAndTheBoxNamesTheLimitAndThePage
   }
 }
 
+// A sparse archive whose middle entry is a hole of 16 GiB: a reader going through it reads all the
+// while, so it never spins, and its processor time is bounded by what the file holds (a few
+// blocks), not by its apparent size, which would allow hours here.
+TEST_F(SevenZipRunTest, AReaderGoingThroughAHoleIsStoppedByTheWorkOfWhatTheArchiveHolds) {
+  settings->work.baseCpuMs = 1000;
+  settings->work.bytesPerCpuSecond = uint64_t{1} << 30;
+  const std::string path = folder + "/hole.cb7";
+  ASSERT_TRUE(sevenziptest::WriteSolidWithHoles(
+      path, {{"p1.jpg", "page 1"}, {"hole.bin", "", uint64_t{16} << 30}, {"p2.jpg", "page 2"}}));
+  ASSERT_LT(platform::ArchiveBytesHeld(path), uint64_t{1} << 20);
+  const size_t before = host.MsgBoxes().size();
+  host.AnswerMsgBox(tk::vbOK);
+  ASSERT_TRUE(ListOnly(path));
+  EXPECT_EQ(Serve(path, "p1.jpg"), "page 1");
+  EXPECT_EQ(Serve(path, "p2.jpg"), "");
+  FinishSevenZipRun();
+  EXPECT_EQ(BoxesSince(before), Texts{"hole.cb7: the archive reader was stopped while it read page p2.jpg: it used "
+                                      "up its 1 s of processor time."});
+  EXPECT_EQ(Pages(), Texts{"p1.jpg"});
+}
+
 // A page read ahead that the run under way does not take leaves the run on and waits for its show;
 // a page asked for outside the run ends it and starts the run of that page.
 TEST_F(SevenZipRunTest, APageReadAheadLeavesTheRunOnAndAPageAskedOutsideItEndsIt) {
@@ -799,6 +822,42 @@ TEST_F(SevenZipListerTest, AStagingNameTakenFirstBlocksNothing) {
       << failure;
   EXPECT_EQ(pmtest::ReadFile(work + "/p.jpg"), "page");
   EXPECT_EQ(Beside(work + "/"), Texts{".stage"});
+}
+
+// Once the program's end is asked for, neither reader starts (each would leave a mark): the run
+// ends as one the end stopped, with nothing to tell, never as a reader that could not be started.
+TEST_F(SevenZipListerTest, OnceTheEndIsAskedForNoReaderStartsAndNoFailureIsTold) {
+  const std::string path = Pack("tar -cf ARC .", "a.cbt", {{"p.jpg", "page"}});
+  const std::string reader = pmtest::FreshFolder("reader") + "/reader", mark = reader + ".started";
+  std::ofstream(reader) << "#!/bin/sh\n: > '" << mark << "'\nexec sleep 30\n";
+  fs::permissions(reader, fs::perms::owner_all);
+  rartest::ScopedRunSettings settings;
+  settings->helper = reader;
+  const auto same = [](const std::string& name) { return name; };
+  struct Case {
+    const char* name;
+    std::function<platform::sevenzip::Outcome(const std::string& work, std::string& failure)> run;
+  };
+  const Case cases[] = {
+      {"the helper",
+       [&](const std::string& work, std::string& failure) {
+         return platform::sevenzip::UnpackWithLibrary(path, work, same, kRoomy, failure);
+       }},
+      {"7zz",
+       [&](const std::string& work, std::string& failure) {
+         return platform::sevenzip::UnpackWithProgram(reader, path, work, "", same, {{"p.jpg", 4}}, kRoomy, failure);
+       }},
+  };
+  const pmtest::ScopedEndRequest ending;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string work = pmtest::FreshFolder("work");
+    std::string failure;
+    EXPECT_EQ(c.run(work, failure), platform::sevenzip::Outcome::Stopped);
+    EXPECT_EQ(failure, "");
+    EXPECT_FALSE(fs::exists(work + "/p.jpg"));
+  }
+  EXPECT_FALSE(fs::exists(mark));
 }
 
 // The real helper limits its own address space before it reads: a tar whose xz decoder asks for

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramRuns.h"
 #include "instance/PeerProcess.h"
 #include "platform/Process.h"
 #include "platform/instance/InstanceFolder.h"
@@ -165,6 +166,39 @@ TEST_F(HandOffTest, AnUnhookedMainWindowTakesNothing) {
   EXPECT_TRUE(platform::IsWindow(peer.Window()));
   EXPECT_FALSE(SendPathToInstance(peer.Window(), "/home/reader/page.png"));
   EXPECT_TRUE(peer.Texts("open").empty());
+}
+
+// The program itself ends without ever showing a window: a start that hands its path to the running
+// copy, and one without a display. It says only what it must on its error output: the windows'
+// objects made before either end are destroyed at the exit, and their timers must find the timer
+// list still there (a sanitizer build reports it otherwise).
+TEST_F(HandOffTest, StartsThatEndWithoutAWindowEndCleanly) {
+  ASSERT_TRUE(peer.Start(0));
+  ASSERT_TRUE(peer.StoreOwnHandle());
+  const std::string page = pmtest::FreshFolder("images") + "/page.png";
+  ASSERT_TRUE(pmtest::WriteFile(page, "not read by the sender"));
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* platform;
+    int exitCode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"its path handed over", {page}, "offscreen", 0, ""},
+      {"no display", {}, "xcb", 1, "no display: run under a desktop session, or `xvfb-run make run`\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pmtest::ScopedVariable platform("QT_QPA_PLATFORM", c.platform), display("DISPLAY", std::nullopt),
+        wayland("WAYLAND_DISPLAY", std::nullopt);
+    const pmtest::ProgramRun run = pmtest::RunProgram(c.arguments);
+    EXPECT_EQ(run.result.status, platform::ProcessStatus::Exited);
+    EXPECT_EQ(run.result.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return !peer.Texts("open").empty(); }));
+  EXPECT_EQ(peer.Texts("open"), std::vector<std::string>{page});
 }
 
 TEST_F(HandOffTest, AKilledReceiverLeavesASocketTheNextStartFindsDead) {

@@ -11,10 +11,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/ProcessRunner.h"
 #include "support/EndRequest.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
@@ -359,6 +361,34 @@ TEST(Process, TheEndRequestedEndsAWaitAndAPollWithWhatTheChildStarted) {
   EXPECT_FALSE(child.IsRunning());
   EXPECT_EQ(child.Status(), ProcessStatus::Cancelled);
   EXPECT_TRUE(pmtest::WaitUntil([&] { return Ended(grandchild()); }));
+}
+
+// Once the program's end is asked for, no program starts by any road, the runner's included. A run
+// that was refused says it was cancelled, not that it could not start.
+TEST(Process, NoProgramStartsOnceTheEndIsAskedFor) {
+  const std::string folder = pmtest::FreshFolder("refused");
+  const ProcessRequest request{"sh", {"-c", ": > started"}, folder};
+  struct Case {
+    const char* name;
+    std::function<bool()> start;  // whether it started
+  };
+  platform::ChildProcess child;
+  const Case cases[] = {
+      {"a child", [&] { return child.Start(request) || child.Status() != ProcessStatus::Cancelled; }},
+      {"a run", [&] { return RunProcess(request).status != ProcessStatus::Cancelled; }},
+      {"the runner's run",
+       [&] { return platform::CurrentProcessRunner().Run(request, {}).status != ProcessStatus::Cancelled; }},
+      {"the runner's start", [&] { return platform::CurrentProcessRunner().Start(request) != nullptr; }},
+      {"a detached program", [&] { return platform::StartDetached(request); }},
+      {"the runner's detached program", [&] { return platform::CurrentProcessRunner().StartDetached(request); }},
+  };
+  const pmtest::ScopedEndRequest ending;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.start());
+  }
+  // The runs were waited for: had one started, its file would be there.
+  EXPECT_FALSE(std::filesystem::exists(folder + "/started"));
 }
 
 // The time counts from the start on the installed clock, whether the caller waits or polls, and

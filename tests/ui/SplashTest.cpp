@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
+#include "support/EndRequest.h"
 #include "ui/SplashHooks.h"
 #include "ui/modTransparency.h"
 
@@ -28,6 +30,7 @@ class RecordingHooks : public ui::SplashHooks {
   void ShowMainWindow() override {
     Note("show");
     tk::FormOf<frmMainStandIn>().Show();
+    if (onShow) onShow();
   }
   void SetMainWindowEnabled(bool enabled) override {
     Note(enabled ? "enable" : "disable");
@@ -47,6 +50,7 @@ class RecordingHooks : public ui::SplashHooks {
   }
 
   std::vector<std::string> calls;
+  std::function<void()> onShow;
 
  private:
   void Note(const std::string& call) {
@@ -225,6 +229,16 @@ TEST(WindowFades, OpacitiesOfAFadeAndTheirClamp) {
   modTransparency::FadeWindow(window.hWnd(), 9, 0.03f, true);
   EXPECT_EQ(window.seen, (std::vector<int>{210, 165, 120, 75, 30, 0}));
   tk::DestroyAllForms();
+}
+
+// The end asked for while the splash shows (a termination signal): the main window still takes
+// over, as its unload ends the program, but no closing step runs, the first-run settings, the
+// reminder and the comic manager among them.
+TEST_F(SplashTest, OnceTheEndIsAskedForTheSplashHandsOverButTakesNoClosingStep) {
+  const pmtest::EndRequestCleared cleared;
+  hooks.onShow = [] { platform::RequestEnd(); };
+  RunSplash();
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"show @20", "disable @20", "enable @61", "focus @61"}));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ bool HelperRequest(const std::string& path, const std::vector<std::string>& argu
     return false;
   }
   request = CapturedRun(helper, arguments);
-  LimitWork(request.limits, settings.work, InputBytes(path));
+  LimitWork(request.limits, settings.work, path);
   // The helper keeps to its caps itself; the file limit and the budget hold even if it did not.
   request.limits.fileBytes =
       writes.fileBytes > 0 ? std::min(writes.fileBytes, settings.maxEntryBytes) : settings.maxEntryBytes;

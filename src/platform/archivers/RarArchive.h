@@ -49,9 +49,9 @@ struct HelperWrites {
   uint64_t budgetBytes = 0;
 };
 
-// The helper's run with `arguments` under the settings' limits, its work scaled to the size of
-// `path`, and within `writes`, its answer captured; false with `failure` (the text to show) when the
-// helper is missing.
+// The helper's run with `arguments` under the settings' limits, its work scaled to what `path`
+// holds on disk, and within `writes`, its answer captured; false with `failure` (the text to show)
+// when the helper is missing.
 bool HelperRequest(const std::string& path, const std::vector<std::string>& arguments, const HelperWrites& writes,
                    ProcessRequest& request, std::string& failure);
 

@@ -37,8 +37,8 @@ ProcessRequest ToolRequest(const std::string& program, std::vector<std::string> 
   ProcessRequest request;
   request.program = program;
   request.arguments = std::move(arguments);
-  request.limits = LimitsFor(outputFolder.empty() ? BoundedProgram::Lsar : BoundedProgram::Unar, InputBytes(path));
-  LimitWork(request.limits, CurrentRunSettings().work, InputBytes(path));
+  request.limits = ArchiveReaderLimits(outputFolder.empty() ? BoundedProgram::Lsar : BoundedProgram::Unar,
+                                       CurrentRunSettings().work, path);
   request.outputFolder = outputFolder;
   return request;
 }

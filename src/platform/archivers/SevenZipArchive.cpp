@@ -113,8 +113,7 @@ ProcessRequest ProgramRequest(const std::string& program, const std::string& arc
   request.program = program;
   request.output = OutputMode::Capture;
   if (!password.empty()) request.input = password + "\n";
-  request.limits = LimitsFor(BoundedProgram::SevenZip, InputBytes(archive));
-  LimitWork(request.limits, rar::CurrentRunSettings().work, InputBytes(archive));
+  request.limits = ArchiveReaderLimits(BoundedProgram::SevenZip, rar::CurrentRunSettings().work, archive);
   return request;
 }
 
@@ -263,6 +262,13 @@ void UnpackRun::EndNow(Outcome outcome, const std::string& failure) {
   End();
 }
 
+void UnpackRun::EndUnstarted(const std::string& failure) {
+  if (child_.Status() == ProcessStatus::Cancelled)
+    EndNow(Outcome::Stopped);
+  else
+    EndNow(Outcome::Failed, failure);
+}
+
 bool UnpackRun::Poll() {
   if (!running_) return false;
   const bool alive = child_.IsRunning();
@@ -388,7 +394,7 @@ std::unique_ptr<UnpackRun> StartWithLibrary(const std::string& archive, const st
                           failure)) {
     unpack->EndNow(Outcome::Failed, failure);
   } else if (!unpack->child_.Start(request)) {
-    unpack->EndNow(Outcome::Failed, rar::HelperStartFailure(request.program));
+    unpack->EndUnstarted(rar::HelperStartFailure(request.program));
   } else {
     unpack->running_ = true;
   }
@@ -435,7 +441,7 @@ std::unique_ptr<UnpackRun> StartWithProgram(const std::string& program, const st
   request.limits.writeBudgetBytes = run.budgetBytes;
   request.outputFolder = unpack->stage_;
   if (!unpack->child_.Start(request))
-    unpack->EndNow(Outcome::Failed, StartFailure(program));
+    unpack->EndUnstarted(StartFailure(program));
   else
     unpack->running_ = true;
   return unpack;

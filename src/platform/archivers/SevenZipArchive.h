@@ -101,6 +101,9 @@ class UnpackRun {
   UnpackRun(const std::string& folder, const PlaceFn& place) : folder_(folder), place_(place) {}
   // Ends before it started.
   void EndNow(Outcome outcome, const std::string& failure = "");
+  // Ends as its program did not start: refused once the program's end is asked for, which is told
+  // as a run the end stopped; otherwise Failed with `failure`.
+  void EndUnstarted(const std::string& failure);
   void PlaceWritten(bool ended);
   void PlaceFile(const std::string& staged, size_t number, const std::string& name);
   void PlaceTold();

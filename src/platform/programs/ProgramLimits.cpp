@@ -53,8 +53,8 @@ constexpr std::array kRows = {
 
 }  // namespace
 
-void LimitWork(ProgramLimits& limits, const WorkTime& time, uint64_t archiveBytes) {
-  const uint64_t mayUnpack = ArchiveBudgetBytes(archiveBytes);
+void LimitWork(ProgramLimits& limits, const WorkTime& time, const std::string& archive) {
+  const uint64_t mayUnpack = ArchiveBudgetBytes(ArchiveBytesHeld(archive));
   limits.timeoutMs = -1;
   const auto extraSeconds = static_cast<int64_t>(mayUnpack / std::max<uint64_t>(time.bytesPerCpuSecond, 1));
   limits.cpuMs = time.baseCpuMs < 0 ? -1 : time.baseCpuMs + extraSeconds * 1000;
@@ -75,6 +75,12 @@ ProgramLimits LimitsFor(BoundedProgram program, uint64_t inputBytes, int inputs)
     if (row.budgetFactor >= 0)
       limits.writeBudgetBytes = static_cast<uint64_t>(row.budgetFactor) * inputBytes + kMaxPageBytes;
   }
+  return limits;
+}
+
+ProgramLimits ArchiveReaderLimits(BoundedProgram program, const WorkTime& time, const std::string& archive) {
+  ProgramLimits limits = LimitsFor(program, ArchiveBytesHeld(archive));
+  LimitWork(limits, time, archive);
   return limits;
 }
 

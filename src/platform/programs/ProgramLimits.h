@@ -45,8 +45,9 @@ enum class BoundedProgram {
 // clock, which a busy machine stretches, but the processor time it takes, which only its work does.
 // It is stopped when it spins (no byte read or written for a span of its processor time), when it
 // is stuck (neither working nor reading nor writing for a while), or past a processor time scaled
-// to what the archive may unpack to (ArchiveBudgetBytes): the slowest genuine decoder takes a small
-// part of that.
+// to what the archive may unpack to (ArchiveBudgetBytes of what it holds on disk): the slowest
+// genuine decoder takes a small part of that. Reading a hole of a sparse archive is reading, never
+// spinning, so only what the file holds bounds a reader that goes through terabytes of zeros.
 struct WorkTime {
   int64_t stallCpuMs = 10000;
   int64_t stillMs = 60000;
@@ -54,8 +55,13 @@ struct WorkTime {
   uint64_t bytesPerCpuSecond = 16u << 20;  // ... this many bytes the archive may unpack to
 };
 
-// Sets the work limits of `time` for an archive of `archiveBytes`, and no time of the clock.
-void LimitWork(ProgramLimits& limits, const WorkTime& time, uint64_t archiveBytes);
+// Sets the work limits of `time` for a reader of `archive`, scaled to what it holds on disk
+// (ArchiveBytesHeld), and no time of the clock.
+void LimitWork(ProgramLimits& limits, const WorkTime& time, const std::string& archive);
+
+// The limits of `program`, one of the readers of archives, reading `archive`: its row scaled to
+// what the archive holds on disk, and its work as LimitWork sets it.
+ProgramLimits ArchiveReaderLimits(BoundedProgram program, const WorkTime& time, const std::string& archive);
 
 // The limits of one run over `inputs` inputs of `inputBytes` in all (the archive, document or
 // video; the pictures of a video).

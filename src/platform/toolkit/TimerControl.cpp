@@ -10,10 +10,12 @@
 namespace tk {
 namespace {
 
-// Live timers in creation order.
+// Live timers in creation order. Never destroyed: a form still alive at the process's exit (one
+// made before a start handed its paths to a running copy and ended) is destroyed with the form
+// registry, after statics made later than it, and its timers leave this list then.
 std::vector<TimerControl*>& LiveTimers() {
-  static std::vector<TimerControl*> timers;
-  return timers;
+  static auto* timers = new std::vector<TimerControl*>;
+  return *timers;
 }
 
 bool IsLive(TimerControl* timer) {
