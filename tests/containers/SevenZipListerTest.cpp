@@ -833,7 +833,7 @@ TEST_F(SevenZipListerTest, OnceTheEndIsAskedForNoReaderStartsAndNoFailureIsTold)
   fs::permissions(reader, fs::perms::owner_all);
   rartest::ScopedRunSettings settings;
   settings->helper = reader;
-  const auto same = [](const std::string& name) { return name; };
+  const platform::sevenzip::PlaceFn same = [](size_t, const std::string& name) { return name; };
   struct Case {
     const char* name;
     std::function<platform::sevenzip::Outcome(const std::string& work, std::string& failure)> run;
