@@ -98,9 +98,28 @@ struct DocumentRun {
 
 namespace {
 
+// A run a limit stopped leaves the files it did not place to no later run.
+void NoteStop(SevenZipDocument& document, const DocumentRun& run) {
+  if (run.unpack->Running() || run.unpack->Result() != sz::Outcome::Stopped || run.unpack->LimitMet().empty()) return;
+  for (size_t number = run.files.first; number <= run.files.last && number < document.entries.size(); ++number) {
+    if (document.places[number].empty() || InFolder(document, number)) continue;
+    document.stoppedFrom = std::min(document.stoppedFrom, number);
+    document.stoppedLimit = run.unpack->LimitMet();
+    return;
+  }
+}
+
+// A file at or after one a limit stopped a run at: Stopped, as that run was. A page read ahead is
+// left to its show, which tells it.
+sz::Outcome AsStopped(const SevenZipDocument& document, size_t number, std::string& failure) {
+  failure = platform::rar::StoppedText(document.archive, "page " + document.places[number], document.stoppedLimit);
+  if (CurrentPageRequest().ahead) NotePageLeftToShow();
+  return sz::Outcome::Stopped;
+}
+
 // Waits while `run` goes on until it is done with file `number`: Done once the file is in the folder
 // (or the run left it out, or was stopped), otherwise how the run ended.
-sz::Outcome WaitFor(const SevenZipDocument& document, const std::shared_ptr<DocumentRun>& run, size_t number,
+sz::Outcome WaitFor(SevenZipDocument& document, const std::shared_ptr<DocumentRun>& run, size_t number,
                     std::string& failure) {
   // Taken before the wait: the events it lets run may list another archive into the document.
   const std::string page = document.places[number];
@@ -112,8 +131,11 @@ sz::Outcome WaitFor(const SevenZipDocument& document, const std::shared_ptr<Docu
   if (fs::is_regular_file(fs::symlink_status(file, error)) || run->unpack->Running()) return sz::Outcome::Done;
   const sz::Outcome outcome = run->unpack->Result();
   failure = run->unpack->Failure();
-  if (outcome == sz::Outcome::Stopped)
+  NoteStop(document, *run);
+  if (outcome == sz::Outcome::Stopped) {
+    if (number >= document.stoppedFrom) return AsStopped(document, number, failure);
     failure = platform::rar::StoppedText(document.archive, "page " + page, run->unpack->LimitMet());
+  }
   if (outcome == sz::Outcome::NoRoom) run->write.NoteDiskFull(bytes);
   return outcome;
 }
@@ -148,6 +170,7 @@ sz::Outcome ListDocument(SevenZipDocument& document, std::string& failure) {
                                   : sz::ListWithProgram(document.program, document.archive, document.password,
                                                         document.entries, failure, SevenZipFiles());
   document.places.clear();
+  document.stoppedFrom = SIZE_MAX;
   modArchiveNames::FirstOfEachPlace places;
   for (const sz::Entry& entry : document.entries)
     document.places.push_back(places.Take(entry.name) ? PlaceOf(entry.name) : std::string());
@@ -179,6 +202,7 @@ sz::Outcome UnpackFrom(SevenZipDocument& document, size_t from, ReadingWay way, 
   const bool running = PollRun(document);
   if (InFolder(document, from)) return sz::Outcome::Done;
   if (running && document.run->Takes(from)) return WaitFor(document, document.run, from, failure);
+  if (from >= document.stoppedFrom) return AsStopped(document, from, failure);
   if (running) {
     // The run goes on for the pages the reader goes through: a page read ahead waits for its show.
     if (CurrentPageRequest().ahead) {
@@ -197,7 +221,10 @@ sz::Outcome UnpackFrom(SevenZipDocument& document, size_t from, ReadingWay way, 
 }
 
 bool PollRun(SevenZipDocument& document) {
-  return document.run && document.run->Poll();
+  if (!document.run) return false;
+  const bool running = document.run->Poll();
+  NoteStop(document, *document.run);
+  return running;
 }
 
 void StopRun(SevenZipDocument& document) {

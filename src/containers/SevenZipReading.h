@@ -29,6 +29,10 @@ struct SevenZipDocument {
   // Each entry's path in the folder; "" for one left out (a later file of a place: FirstOfEachPlace).
   std::vector<std::string> places;
   std::shared_ptr<DocumentRun> run;  // the last run started, shared with the waits for its files
+  // A run a limit stopped: the first file it left unplaced, and the limit in words. No run starts
+  // again for that file or a later one, which would do the same work and meet the same limit.
+  size_t stoppedFrom = SIZE_MAX;
+  std::string stoppedLimit;
 };
 
 // The files 7z and tar listings take: the pages the viewer lists at most, and so many others.
@@ -54,7 +58,8 @@ platform::sevenzip::Outcome UnpackListed(SevenZipDocument& document, std::string
 // reader goes (after it, before it, or after a jump on both sides), up to half the budget. Done
 // also when the budget had no room for the file (it is then not in the folder, and RefusedClaims
 // counts it); NoRoom when the file system had none (counted too). A run a limit stopped is Stopped
-// with `failure` the words to show (which limit, which page).
+// with `failure` the words to show (which limit, which page), and so is every later file asked for
+// in the document (SevenZipDocument::stoppedFrom); a page read ahead is then left to its show.
 platform::sevenzip::Outcome UnpackFrom(SevenZipDocument& document, size_t from, ReadingWay way, std::string& failure);
 
 // Places the files the run wrote whole since the last look, and ends it once its program did (its

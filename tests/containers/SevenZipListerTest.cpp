@@ -716,6 +716,40 @@ TEST_F(SevenZipRunTest, AReaderGoingThroughAHoleIsStoppedByTheWorkOfWhatTheArchi
   EXPECT_EQ(Pages(), Texts{"p1.jpg"});
 }
 
+// A page read ahead whose reader a limit stopped is no missing page: it is left to its show, which
+// tells the limit at once, without reading the archive through again for it.
+TEST_F(SevenZipRunTest, APageReadAheadWhoseReaderALimitStoppedIsLeftToItsShowWhichTellsItAtOnce) {
+  settings->work.baseCpuMs = 1000;
+  settings->work.bytesPerCpuSecond = uint64_t{1} << 30;
+  const std::string path = folder + "/hole.cb7";
+  ASSERT_TRUE(sevenziptest::WriteSolidWithHoles(
+      path, {{"p1.jpg", "page 1"}, {"hole.bin", "", uint64_t{16} << 30}, {"p2.jpg", "page 2"}}));
+  // The helper, counting its runs.
+  const std::string runs = folder + "/runs", counting = folder + "/counting-helper";
+  std::ofstream(counting) << "#!/bin/sh\necho run >> '" << runs << "'\nexec '"
+                          << rartest::BesideTests("pelmorad-rar-helper") << "' \"$@\"\n";
+  fs::permissions(counting, fs::perms::owner_all);
+  settings->helper = counting;
+  ASSERT_TRUE(ListOnly(path));
+  EXPECT_EQ(Serve(path, "p1.jpg"), "page 1");
+  const uint64_t leftBefore = containers::PagesLeftToShow();
+  const size_t before = host.MsgBoxes().size();
+  {
+    const containers::PageRequestScope ahead({.asked = false, .way = containers::ReadingWay::Forward, .ahead = true});
+    EXPECT_FALSE(modUn7Zip::Extract7ZipFile(path, modUn7Zip::Temp7ZipFolder + "p2.jpg",
+                                            pmtest::FreshFolder("out") + "/", "p2.jpg", false));
+  }
+  FinishSevenZipRun();
+  EXPECT_EQ(containers::PagesLeftToShow(), leftBefore + 1);
+  EXPECT_EQ(BoxesSince(before), Texts{});
+  const size_t runsBefore = Lines(runs);
+  host.AnswerMsgBox(tk::vbOK);
+  EXPECT_EQ(Serve(path, "p2.jpg"), "");
+  EXPECT_EQ(BoxesSince(before), Texts{"hole.cb7: the archive reader was stopped while it read page p2.jpg: it used "
+                                      "up its 1 s of processor time."});
+  EXPECT_EQ(Lines(runs), runsBefore);
+}
+
 // A page read ahead that the run under way does not take leaves the run on and waits for its show;
 // a page asked for outside the run ends it and starts the run of that page.
 TEST_F(SevenZipRunTest, APageReadAheadLeavesTheRunOnAndAPageAskedOutsideItEndsIt) {
