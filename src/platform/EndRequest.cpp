@@ -9,10 +9,10 @@ namespace {
 std::atomic<bool> requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-// How many scopes are open is the thread of the windows' own; whether their work is given up is
-// also read by the readers it runs.
-int openScopes = 0;
-std::atomic<bool> givenUp{false};
+// How many scopes are open, and how many of them, the outermost first, are given up; both are the
+// thread of the windows' own, though the readers it runs may look at them.
+std::atomic<int> openScopes{0};
+std::atomic<int> givenUpScopes{0};
 
 }  // namespace
 
@@ -33,23 +33,21 @@ GiveUpScope::GiveUpScope() {
 }
 
 GiveUpScope::~GiveUpScope() {
-  if (--openScopes == 0) givenUp.store(false, std::memory_order_relaxed);
+  const int open = --openScopes;
+  if (givenUpScopes > open) givenUpScopes = open;
 }
 
 void RequestGiveUp() {
-  if (openScopes > 0) givenUp.store(true, std::memory_order_relaxed);
+  givenUpScopes = openScopes.load();
 }
 
 bool GiveUpRequested() {
-  return givenUp.load(std::memory_order_relaxed);
+  const int open = openScopes.load(std::memory_order_relaxed);
+  return open > 0 && open <= givenUpScopes.load(std::memory_order_relaxed);
 }
 
 bool GivenUp() {
   return GiveUpRequested() || EndRequested();
-}
-
-bool GiveUpScopeOpen() {
-  return openScopes > 0;
 }
 
 }  // namespace platform

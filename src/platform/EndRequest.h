@@ -14,9 +14,10 @@ void ClearEndRequest();
 
 // Work the thread of the windows waits for while events run (a page's file and its decode, an
 // archive's run) may also be given up while the program goes on: the reader asked for something
-// that replaces it (another document, a jump, the exit). Such work holds a GiveUpScope; a request
-// stands until the outermost scope closes, and is nothing while none is open. Only from the thread
-// of the windows; the waits that let events run look at GivenUp.
+// that replaces it (another document, a jump, the exit). Such work holds a GiveUpScope. A request
+// gives up the work of every scope open at that moment, and stands until it has closed; work begun
+// after it, inside it (what the reader asked for), goes on. Scopes and requests only from the
+// thread of the windows; the waits that let events run look at GivenUp.
 class GiveUpScope {
  public:
   GiveUpScope();
@@ -29,7 +30,5 @@ void RequestGiveUp();
 bool GiveUpRequested();
 // The end was asked for, or the work under way given up.
 bool GivenUp();
-// Work that may be given up is under way.
-bool GiveUpScopeOpen();
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "core/Steps.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "slideshow/frmPreview.h"
 #include "viewer/ReaderAsks.h"
@@ -192,6 +193,7 @@ void frmPreview::cmdCancelar_Click() {
 
 void frmPreview::StartClosing() {
   m_bClosing = true;
+  platform::RequestGiveUp();  // a picture being loaded is not waited for
   TimerUnload.SetEnabled(true);
   TimerUnload_Timer();
 }
@@ -215,5 +217,6 @@ void frmPreview::Form_QueryUnload(int& Cancel, int UnloadMode) {
   if (!LoadsRunning()) return;
   Cancel = 1;
   m_bClosing = true;
+  platform::RequestGiveUp();
   TimerUnload.SetEnabled(true);
 }

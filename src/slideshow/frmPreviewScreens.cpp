@@ -56,7 +56,10 @@ class Running {
 void frmPreview::LoadPreviewScreen() {
   m_iHoverIndex = -1;
   HideEnlargedView();
+  // A load under way (this one runs inside its wait) gives up the picture it waits for.
+  if (m_lLoadsEnded < m_lLoadsStarted) platform::RequestGiveUp();
   const int32_t pass = ++m_lLoadsStarted;
+  const platform::GiveUpScope mayGiveUp;
   const Counted ended(m_lLoadsEnded);
   core::RunSkipping([&] {
     for (int k = 0; k < slideshow::kPreviewCells; ++k) {

@@ -27,18 +27,9 @@
 
 namespace {
 
-class AnotherComicDuringShowTest : public pagetest::MainWindowEngineTest {
+class AnotherComicDuringShowTest : public pagetest::RealOpenersTest {
  protected:
-  AnotherComicDuringShowTest() : folder(pmtest::FreshFolder("comics")) {
-    modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
-    ZipMessages::UseProgramServices();
-  }
-  ~AnotherComicDuringShowTest() override {
-    decoders.Release();
-    tk::DoEvents();
-    ZipMessages::SetTextSource(nullptr);
-    ZipMessages::SetErrorBox(nullptr);
-  }
+  ~AnotherComicDuringShowTest() override { decoders.Release(); }
 
   // A comic of `pages` pages named after `tag`, each as tall as `height`: a picture on screen tells
   // which comic it came from.
@@ -50,14 +41,6 @@ class AnotherComicDuringShowTest : public pagetest::MainWindowEngineTest {
     }
     return ZipArchive(folder + "/" + name, entries);
   }
-  // Until nothing is left to do: no ask waits, nothing is read ahead.
-  void RunOut() {
-    for (int turn = 0; turn < 500 && (viewer::AsksWaiting() || viewer::ReadAheadUnderWay() > 0 || lane.Queued() > 0);
-         ++turn) {
-      lane.Run();
-      tk::DoEvents();
-    }
-  }
   // The height of the picture held for the page on screen; 0 when none is held.
   static int ShownHeight() {
     for (const PictureCache& slot : viewer::PageCacheSlots) {
@@ -67,13 +50,7 @@ class AnotherComicDuringShowTest : public pagetest::MainWindowEngineTest {
     return 0;
   }
 
-  std::string folder;
-  pagetest::NoWorker noWorker;
   pagetest::FakeExtractors extractors;
-  app::MainWindowOpenerHooks opener;
-  core::ScopedOpenerHooks openerInstalled{opener};
-  app::ProgramPathOpener paths;
-  core::ScopedPathOpenerHooks pathsInstalled{paths};
 };
 
 TEST_F(AnotherComicDuringShowTest, TheNewComicShowsItsOwnFirstPageWhateverRoadOpensIt) {

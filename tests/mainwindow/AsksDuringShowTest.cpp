@@ -38,14 +38,6 @@ class AsksDuringShowTest : public NavigationTest {
     showSettled = [this](const HeardShow& show) { shown.push_back(show.first); };
     return form;
   }
-  // The loop turns until nothing is left to do: no ask waits, nothing is read ahead.
-  void RunOut() {
-    for (int turn = 0; turn < 200 && (viewer::AsksWaiting() || viewer::ReadAheadUnderWay() > 0 || lane.Queued() > 0);
-         ++turn) {
-      lane.Run();
-      tk::DoEvents();
-    }
-  }
   static void Press(frmMain& form, int key) {
     int shift = 0;
     form.Form_KeyDown(key, shift);

@@ -47,13 +47,6 @@ class CommandsDuringShowTest : public NavigationTest {
     };
     form.MenuSiguiente_Click();
   }
-  void RunOut() {
-    for (int turn = 0; turn < 500 && (viewer::AsksWaiting() || viewer::ReadAheadUnderWay() > 0 || lane.Queued() > 0);
-         ++turn) {
-      lane.Run();
-      tk::DoEvents();
-    }
-  }
   static void Press(frmMain& form, int key, int shift = 0) { form.Form_KeyDown(key, shift); }
   std::vector<int> ShownPages() const {
     std::vector<int> pages;
@@ -71,20 +64,17 @@ TEST_F(CommandsDuringShowTest, ASwitchClickedDuringAShowIsOnScreenOnceItEnds) {
     std::function<void(NavigationMain&)> check;
   };
   const Case cases[] = {
-      {"Image > Double page: page 2 with its partner",
-       [](NavigationMain& f) { tk::input::Command(f.menuDoublePage); },
+      {"Image > Double page: page 2 with its partner", [](NavigationMain& f) { tk::input::Command(f.menuDoublePage); },
        [](NavigationMain& f) {
          EXPECT_TRUE(f.menuDoublePage.Checked());
          EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, 2}));
        }},
-      {"the rotation button: the page turned",
-       [](NavigationMain& f) { tk::input::Command(f.cmdGirarHorario); },
+      {"the rotation button: the page turned", [](NavigationMain& f) { tk::input::Command(f.cmdGirarHorario); },
        [](NavigationMain&) {
          EXPECT_EQ(modMainStart::CurrentPage[0], 2);
          EXPECT_EQ(viewer::CurrentPageRotation[0], PageRotation::QuarterClockwise);
        }},
-      {"Image > Rotate clockwise: the page turned",
-       [](NavigationMain& f) { tk::input::Command(f.menuGirarHorario); },
+      {"Image > Rotate clockwise: the page turned", [](NavigationMain& f) { tk::input::Command(f.menuGirarHorario); },
        [](NavigationMain&) {
          EXPECT_EQ(modMainStart::CurrentPage[0], 2);
          EXPECT_EQ(viewer::CurrentPageRotation[0], PageRotation::QuarterClockwise);

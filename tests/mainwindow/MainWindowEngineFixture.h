@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "app/MainWindowHooks.h"
+#include "app/modMainStartOpen.h"
+#include "containers/ZipProgramMessages.h"
 #include "containers/modMultiThreadingExtract.h"
+#include "core/OpenerHooks.h"
+#include "core/PathOpenerHooks.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "platform/toolkit/EventLoop.h"
 #include "support/FakeProcessRunner.h"
+#include "support/TestFolders.h"
 #include "viewer/PageEngineFixture.h"
 
 namespace pagetest {
@@ -54,6 +60,28 @@ class MainWindowEngineTest : public LoadedMainWindowTest, public PageEngineFakes
   viewer::ScopedViewerHooks useViewerHooks{viewerHooks};
   // Let go (reset) before a test unloads the main window.
   std::optional<pmtest::WatchedPageWindow> watched{std::in_place, Watched()};
+};
+
+// The same with the program's own openers (the path opener and the window's opener hooks), the
+// program's archive messages, a work folder and a folder for the test's files, and no worker.
+class RealOpenersTest : public MainWindowEngineTest {
+ protected:
+  RealOpenersTest() : folder(pmtest::FreshFolder("real")) {
+    modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
+    ZipMessages::UseProgramServices();
+  }
+  ~RealOpenersTest() override {
+    tk::DoEvents();
+    ZipMessages::SetTextSource(nullptr);
+    ZipMessages::SetErrorBox(nullptr);
+  }
+
+  std::string folder;
+  NoWorker noWorker;
+  app::MainWindowOpenerHooks opener;
+  core::ScopedOpenerHooks openerInstalled{opener};
+  app::ProgramPathOpener paths;
+  core::ScopedPathOpenerHooks pathsInstalled{paths};
 };
 
 }  // namespace pagetest

@@ -28,18 +28,8 @@
 
 namespace {
 
-class OpenForRealTest : public pagetest::MainWindowEngineTest {
+class OpenForRealTest : public pagetest::RealOpenersTest {
  protected:
-  OpenForRealTest() : folder(pmtest::FreshFolder("real")) {
-    modMainStart::TempFolder = pmtest::FreshFolder("work") + "/";
-    ZipMessages::UseProgramServices();
-  }
-  ~OpenForRealTest() override {
-    tk::DoEvents();
-    ZipMessages::SetTextSource(nullptr);
-    ZipMessages::SetErrorBox(nullptr);
-  }
-
   // The page list's full paths.
   static std::vector<std::string> Pages() {
     std::vector<std::string> pages;
@@ -64,13 +54,6 @@ class OpenForRealTest : public pagetest::MainWindowEngineTest {
     }
     return ZipArchive(folder + "/" + name, entries);
   }
-
-  std::string folder;
-  pagetest::NoWorker noWorker;
-  app::MainWindowOpenerHooks opener;
-  core::ScopedOpenerHooks openerInstalled{opener};
-  app::ProgramPathOpener paths;
-  core::ScopedPathOpenerHooks pathsInstalled{paths};
 };
 
 TEST_F(OpenForRealTest, ThreeImagesChosenWhileImagesAreOpenJoinTheListAndTheFirstShows) {

@@ -11,6 +11,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
 #include "viewer/modViewerState.h"
@@ -227,6 +228,15 @@ void PageEngineFakes::FinishReadAhead() {
     tk::DoEvents();
   }
   EXPECT_EQ(viewer::ReadAheadUnderWay(), 0);
+}
+
+void PageEngineFakes::RunOut() {
+  for (int turn = 0; turn < 500 && (viewer::AsksWaiting() || viewer::ReadAheadUnderWay() > 0 || lane.Queued() > 0);
+       ++turn) {
+    lane.Run();
+    tk::DoEvents();
+  }
+  EXPECT_FALSE(viewer::AsksWaiting());
 }
 
 std::vector<std::string> PageEngineFakes::ListNames() const {

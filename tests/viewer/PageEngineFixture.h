@@ -150,6 +150,8 @@ class PageEngineFakes {
   // Runs the read-ahead to its end: its jobs and the turns of the loop that bring results back
   // and extract pages.
   void FinishReadAhead();
+  // The same, and the reader's asks kept during shows done to their end.
+  void RunOut();
   // The attached window's notices, heard first: a show's layout is recorded in `shows` (and runs
   // `duringShow`); with `failShow` the show raises an error as its pages start loading.
   pmtest::WatchedPageWindow::Watch Watched();

@@ -93,30 +93,28 @@ void frmMain::DecideSingleClick(PressSurface surface, int Button, int side, doub
 // The commands behind the action codes. Zoom, centring and the magnifier mode also need the
 // point; codes 5, 12, 13 and 14 run without looking at their menu items.
 // What an action asks of the pages, for when it must wait for the show under way; a toggle is
-// named by the menu item it switches.
+// named by the menu item it switches. Any other action only waits its turn.
 viewer::AskKind frmMain::MouseActionAskKind(int16_t code, const void*& toggled) {
-  switch (code) {
-    case mainwindow::kActionNext:
-    case mainwindow::kActionPrevious:
-      return viewer::AskKind::Turn;
-    case mainwindow::kActionNextComic:
-    case mainwindow::kActionPreviousComic:
-      return viewer::AskKind::Document;
-    case mainwindow::kActionDoublePage:
-      toggled = &menuDoublePage;
-      return viewer::AskKind::Toggle;
-    case mainwindow::kActionDoublePagePairs:
-      toggled = &menuDoublePageChangePairs;
-      return viewer::AskKind::Toggle;
-    case mainwindow::kActionFullScreen:
-      toggled = &MenuFullScreen;
-      return viewer::AskKind::Toggle;
-    case mainwindow::kActionMagnifierMode:
-      toggled = &mnuLupaActivate;
-      return viewer::AskKind::Toggle;
-    default:
-      return viewer::AskKind::Other;
-  }
+  using viewer::AskKind;
+  struct Row {
+    int16_t code;
+    AskKind kind;
+    tk::Menu frmMain::*item;
+  };
+  static const Row kRows[] = {
+      {mainwindow::kActionNext, AskKind::Turn, nullptr},
+      {mainwindow::kActionPrevious, AskKind::Turn, nullptr},
+      {mainwindow::kActionNextComic, AskKind::Document, nullptr},
+      {mainwindow::kActionPreviousComic, AskKind::Document, nullptr},
+      {mainwindow::kActionDoublePage, AskKind::Toggle, &frmMain::menuDoublePage},
+      {mainwindow::kActionDoublePagePairs, AskKind::Toggle, &frmMain::menuDoublePageChangePairs},
+      {mainwindow::kActionFullScreen, AskKind::Toggle, &frmMain::MenuFullScreen},
+      {mainwindow::kActionMagnifierMode, AskKind::Toggle, &frmMain::mnuLupaActivate},
+  };
+  const auto row = std::find_if(std::begin(kRows), std::end(kRows), [code](const Row& r) { return r.code == code; });
+  if (row == std::end(kRows)) return AskKind::Other;
+  if (row->item != nullptr) toggled = &(this->*row->item);
+  return row->kind;
 }
 
 void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, double X, double Y,
