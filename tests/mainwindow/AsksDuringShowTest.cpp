@@ -85,6 +85,13 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
          f.List_FP_MouseDown(tk::vbLeftButton, 0, 0, 0);
        },
        {8}},
+      {"Escape gives the show up; a turn after it goes on from the page on screen",
+       1,
+       [](NavigationMain& f) {
+         Press(f, tk::vk::kEscape);
+         Press(f, kPageDown);
+       },
+       {2}},
       {"wheel notches turn as keys do",
        1,
        [](NavigationMain&) {
