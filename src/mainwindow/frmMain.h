@@ -906,6 +906,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   bool endOfArchiveStepsRunning_ = false;
   // Keeps `turn` for when the show under way ends; false when none is under way.
   bool KeepTurnWhileShowing(void (frmMain::*turn)());
+  bool PassingTurn(int16_t page);
   // The menus' and the toolbar's commands given during a show wait for its end (frmMainCommandGate.cpp).
   void PutCommandGate();
   void RemoveCommandGate();

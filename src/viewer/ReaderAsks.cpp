@@ -1,9 +1,11 @@
 #include "viewer/ReaderAsks.h"
 
 #include <deque>
+#include <optional>
 #include <utility>
 
 #include "core/Steps.h"
+#include "core/modMainStartState.h"
 #include "platform/EndRequest.h"
 #include "platform/toolkit/EventLoop.h"
 #include "viewer/modReadAhead.h"
@@ -21,8 +23,10 @@ struct Ask {
 struct Asks {
   std::deque<Ask> waiting;
   bool posted = false;
-  bool running = false;          // an ask is being done
-  bool runningDocument = false;  // it opens another document
+  bool running = false;                            // an ask is being done
+  bool runningDocument = false;                    // it opens another document
+  bool passingTurn = false;                        // it is a turn more turns follow
+  std::optional<std::array<int16_t, 2>> turnedTo;  // where passing turns have got to
   uint64_t documents = 0;
   int opening = 0;  // documents being opened
 };
@@ -88,9 +92,16 @@ void DoWaiting() {
   while (!HeldBack() && !asks.waiting.empty()) {
     const Ask ask = std::move(asks.waiting.front());
     asks.waiting.pop_front();
-    const FlagFor running(asks.running, true);
-    const FlagFor document(asks.runningDocument, ask.kind == AskKind::Document);
-    core::RunSkipping(ask.run);
+    const bool passing =
+        ask.kind == AskKind::Turn && !asks.waiting.empty() && asks.waiting.front().kind == AskKind::Turn;
+    {
+      const FlagFor running(asks.running, true);
+      const FlagFor document(asks.runningDocument, ask.kind == AskKind::Document);
+      const FlagFor turn(asks.passingTurn, passing);
+      core::RunSkipping(ask.run);
+    }
+    // The last of the turns has shown where they got to.
+    if (!passing) asks.turnedTo.reset();
   }
   // The read-ahead gave way to the reader; it goes on once nothing the reader asked waits.
   if (asks.waiting.empty()) ResumeReadAheadResults();
@@ -122,6 +133,18 @@ bool KeptAskRunning() {
   return S().running;
 }
 
+bool TurnPassing() {
+  return S().passingTurn;
+}
+
+void PassTurn(int16_t page) {
+  S().turnedTo = std::array<int16_t, 2>{page, -1};
+}
+
+std::array<int16_t, 2> PagesTurnedFrom() {
+  return S().turnedTo.value_or(modMainStart::CurrentPage);
+}
+
 void ResumeReaderAsks() {
   Asks& asks = S();
   if (asks.posted || asks.waiting.empty()) return;
@@ -132,6 +155,7 @@ void ResumeReaderAsks() {
 void DropReaderAsks() {
   S().waiting.clear();
   S().posted = false;
+  S().turnedTo.reset();
 }
 
 OpeningDocument::OpeningDocument() {

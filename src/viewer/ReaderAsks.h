@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -39,6 +40,13 @@ void ShowPageWhenFree(int16_t page, const ShowPageOptions& options = {});
 bool AsksWaiting();
 // An ask kept earlier is being done now.
 bool KeptAskRunning();
+// A kept turn is being done while more turns wait right behind it: it only moves the page the turns
+// count from (PassTurn), and the last of them shows its page, so the reader far ahead of the screen
+// sees the page his last key asked for without waiting for the pages between.
+bool TurnPassing();
+void PassTurn(int16_t page);
+// The pages the turns count from: where the passing turns have got to, else the pages on screen.
+std::array<int16_t, 2> PagesTurnedFrom();
 // Page display may go on: from the next turn of the event loop the asks kept are done one after
 // another, for as long as no show holds them back.
 void ResumeReaderAsks();

@@ -1,7 +1,7 @@
 // What the reader asks while a page is being shown: keys, presses in the page list and wheel notches
 // that come while a show waits (here for its page's file, as an outside program's wait lets events
 // run) are done once it ends, in the order asked, none lost and none done twice; a jump makes the
-// show give up its page.
+// show give up its page, and turns kept one behind the other show only the page the last one reaches.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -59,7 +59,7 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
        [](NavigationMain& f) {
          for (int i = 0; i < 5; ++i) Press(f, kPageDown);
        },
-       {2, 3, 4, 5, 6, 7}},
+       {2, 7}},
       {"End replaces the turns still waiting and the show; a turn after it goes on from the last page",
        1,
        [](NavigationMain& f) {
@@ -76,7 +76,7 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
          Press(f, kPageDown);
          Press(f, kPageDown);
        },
-       {1, 2, 3}},
+       {1, 3}},
       {"a press in the page list shows its row instead",
        1,
        [](NavigationMain& f) {
@@ -98,7 +98,7 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
          mainwindow::HandleMouseWheel(0, kWheelForward);
          mainwindow::HandleMouseWheel(0, kWheelForward);
        },
-       {2, 3, 4}},
+       {2, 4}},
       {"a click on the page and a key, in the order they came",
        1,
        [](NavigationMain& f) {
@@ -106,14 +106,14 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
          Press(f, kPageDown);
          Press(f, kPageDown);
        },
-       {2, 1, 2, 3}},
+       {2, 3}},
       {"keys while a page read ahead is extracted",
        2,
        [](NavigationMain& f) {
          Press(f, kPageDown);
          Press(f, kPageDown);
        },
-       {2, 3, 4}},
+       {2, 4}},
   };
   SetSlot(cfg::kWheelTurnsSlot, "1");
   SetSlot(cfg::kWheelEdgeCountSlot, "0");

@@ -144,18 +144,30 @@ TEST_F(CommandsDuringShowTest, TheExitDuringAShowEndsItAndThenTheWindow) {
   }
 }
 
-// Turns kept during a show are done at once, one after the other, without waiting for a transition
-// each: the reader is ahead of the screen.
-TEST_F(CommandsDuringShowTest, TenTurnsKeptDuringAShowPlayNoTransition) {
-  NavigationMain& form = Open(15);
-  TurnWhile(form, [&] {
-    for (int i = 0; i < 10; ++i) Press(form, tk::vk::kPageDown);
-  });
-  RunOut();
-  EXPECT_EQ(ShownPages(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-  ASSERT_EQ(shows.size(), 11u);
-  EXPECT_TRUE(shows[0].transition);
-  for (size_t i = 1; i < shows.size(); ++i) EXPECT_FALSE(shows[i].transition) << shows[i].first;
+// Turns kept during a show go ten pages on at once, without a transition or a page between each:
+// the reader is ahead of the screen. In double page each pair is shown, without its transition.
+TEST_F(CommandsDuringShowTest, TenTurnsKeptDuringAShowGoTenPagesOnAtOnce) {
+  struct Case {
+    const char* name;
+    bool doublePage;
+    std::vector<int> shown;
+  };
+  const Case cases[] = {{"single pages", false, {2, 12}}, {"pairs", true, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSlot(cfg::kDoublePageSlot, c.doublePage ? "1" : "0");
+    NavigationMain& form = Open(30);
+    form.menuDoublePage.SetChecked(c.doublePage);
+    TurnWhile(form, [&] {
+      for (int i = 0; i < 10; ++i) Press(form, tk::vk::kPageDown);
+    });
+    RunOut();
+    EXPECT_EQ(ShownPages(), c.shown);
+    // The kept turns' shows, after the first.
+    for (size_t i = 1; i < shows.size(); ++i) EXPECT_FALSE(shows[i].transition) << shows[i].first;
+    shows.clear();
+  }
+  SetSlot(cfg::kDoublePageSlot, "0");
 }
 
 // Presses of a switch during a show come to what their count does: an even number to nothing, an

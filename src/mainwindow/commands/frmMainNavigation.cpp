@@ -46,7 +46,7 @@ mainwindow::OpenDocument DocumentOf(const frmMain& form) {
   document.openMode = modMainStart::OpenMode;
   document.loops = modMainStart::PresentationFlags[0];
   document.doublePage = form.menuDoublePage.Checked();
-  document.currentPage = modMainStart::CurrentPage;
+  document.currentPage = viewer::PagesTurnedFrom();
   document.pageCount = modMainStart::FileList().ListCount();
   return document;
 }
@@ -73,16 +73,26 @@ bool frmMain::KeepTurnWhileShowing(void (frmMain::*turn)()) {
   return true;
 }
 
+// A turn more kept turns follow only moves on the page they count from; the last one shows it. A
+// pair's turns are each shown: a pair depends on the pages it holds.
+bool frmMain::PassingTurn(int16_t page) {
+  if (!viewer::TurnPassing() || menuDoublePage.Checked()) return false;
+  viewer::PassTurn(page);
+  return true;
+}
+
 void frmMain::MenuSiguiente_Click() {
   if (KeepTurnWhileShowing(&frmMain::MenuSiguiente_Click)) return;
   const mainwindow::PageTurn turn = mainwindow::NextPageTurn(DocumentOf(*this));
   switch (turn.action) {
     case mainwindow::PageTurnAction::ShowPage:
+      if (PassingTurn(turn.page)) break;
       viewer::ShowPage(turn.page, TurnOptions(false));
       break;
     case mainwindow::PageTurnAction::EndOfArchive:
-      // A page being shown, or the steps of an earlier request still running: only the focus.
-      if (viewer::ShowingPage) break;
+      // A page being shown, the steps of an earlier request still running, or a turn more turns
+      // follow: only the focus.
+      if (viewer::ShowingPage || viewer::TurnPassing()) break;
       RunEndOfArchiveActions();
       return;
     case mainwindow::PageTurnAction::Nothing:
@@ -94,7 +104,7 @@ void frmMain::MenuSiguiente_Click() {
 void frmMain::MenuAnterior_Click() {
   if (KeepTurnWhileShowing(&frmMain::MenuAnterior_Click)) return;
   const mainwindow::PageTurn turn = mainwindow::PreviousPageTurn(DocumentOf(*this));
-  if (turn.action != mainwindow::PageTurnAction::ShowPage) return;
+  if (turn.action != mainwindow::PageTurnAction::ShowPage || PassingTurn(turn.page)) return;
   viewer::ShowPage(turn.page, TurnOptions(turn.goingBack));
   GiveFocusBack();
 }
