@@ -61,7 +61,7 @@ extern bool PrintJobPending;
 extern int16_t PrintFirstPage, PrintLastPage, PrintCopies, PrintPortrait, PrintCentred, PrintZoom;
 extern int16_t PrintOnlyEven, PrintOnlyOdd, PrintDoublePages;
 extern std::string CreateArchivePath;  // the chosen name: the writers replace a file there only when finished
-extern bool CreateAsZip;  // ZIP, else RAR
+extern bool CreateAsZip;               // ZIP, else RAR
 extern std::string CreateRarProgram;
 // The view an extraction's or a creation's improved pages are written with: the ASCII-art view and
 // the colour improvement. The command that starts the job sets them from the main window's view.
