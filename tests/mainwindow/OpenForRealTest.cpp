@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "manager/modSearchCache.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "support/TestFolders.h"
+#include "ui/frmResources.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
@@ -66,6 +69,28 @@ TEST_F(OpenForRealTest, ThreeImagesChosenWhileImagesAreOpenJoinTheListAndTheFirs
   EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
   EXPECT_EQ(Pages(), (std::vector<std::string>{PagePath(1), PagePath(2), chosen[0], chosen[1], chosen[2]}));
   EXPECT_EQ(modMainStart::CurrentPage[0], 3);
+}
+
+// Escape stops a folder being listed at once, though the document being opened holds the reader's
+// other input back until it is shown.
+TEST_F(OpenForRealTest, EscapeStopsAFolderBeingListed) {
+  const std::string top = Picture("listed/1.jpg");
+  Picture("listed/sub/2.jpg");
+  bool pressed = false;
+  // Once the first folder's page is listed, as a later turn of the listing's events.
+  std::function<void()> watch = [&] {
+    if (tk::FormOf<frmResources>().ListInputAux.ListCount() == 0) {
+      tk::PostDeferred(watch);
+      return;
+    }
+    pressed = true;
+    int key = tk::vk::kEscape, shift = 0;
+    main.Form_KeyDown(key, shift);
+  };
+  tk::PostDeferred(watch);
+  app::OpenPath(folder + "/listed", true, false, modMainStart::kLastPath, 1, false);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(Pages(), std::vector<std::string>{top});
 }
 
 TEST_F(OpenForRealTest, ADroppedFolderIsReadWithItsSubfolders) {

@@ -131,6 +131,8 @@ void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
   const int shift = Shift;
   // A key pressed while a page is being shown is done when the show ends, in its turn; two of the
   // same toggle in a row cancel out.
+  // Escape stops a folder being listed at once, though the rest of what it does waits its turn.
+  if (key == tk::vk::kEscape) modMainStart::FolderLoadCancelled = true;
   const ShortcutTest* test = MatchingShortcut(key, shift);
   const viewer::AskKind kind = key == tk::vk::kEscape ? viewer::AskKind::Stop
                                : test == nullptr      ? viewer::AskKind::Other
