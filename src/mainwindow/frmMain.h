@@ -482,6 +482,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // None tests its own item's Enabled: the callers that act for the user do. Virtual where tests
   // of those callers record them.
   virtual void MenuSiguiente_Click();
+  // Shows the page kept turns got to without showing it, for a kept turn or wheel notch that has no
+  // page of its own to show; true when the pages they count from are on screen.
+  bool ShowTurnPassed();
   virtual void MenuAnterior_Click();
   virtual void PrimeraPagina();
   // The go-to-page dialog, modal, with the slideshow and the cursor hider held off around it.
@@ -881,6 +884,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
 
   // The recent items from the entries, up to the first empty one; the rest hidden and blank.
   void ShowRecentEntries();
+  // A click on recent entry `Index` that waits its turn: it opens the path the entry holds now.
+  std::function<void()> RecentEntryAsShown(int Index);
+  void OpenRecent(const std::string& path);
   // The bookmarks' lines as the settings file holds them now; false when the file could not be
   // read (the lines in memory stay).
   bool ReadBookmarksBack();
@@ -906,7 +912,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   bool endOfArchiveStepsRunning_ = false;
   // Keeps `turn` for when the show under way ends; false when none is under way.
   bool KeepTurnWhileShowing(void (frmMain::*turn)());
-  bool PassingTurn(int16_t page);
+  bool PassingTurn(int16_t page, bool goingBack = false);
   // The menus' and the toolbar's commands given during a show wait for its end (frmMainCommandGate.cpp).
   void PutCommandGate();
   void RemoveCommandGate();

@@ -168,6 +168,16 @@ bool RenameIntoPlace(const std::string& temp, const std::string& path) {
   return true;
 }
 
+bool SyncFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return synced;
+}
+
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes,
                          const std::function<bool()>& stopped) {
   out.clear();

@@ -51,6 +51,10 @@ int ReplacementRefusal(const std::string& path);
 // the rename failed; `temp` stays then.
 bool RenameIntoPlace(const std::string& temp, const std::string& path);
 
+// Puts what another program wrote to the regular file `path` on the disk, as a new version must be
+// before it is renamed into place. False with errno set when it could not.
+bool SyncFile(const std::string& path);
+
 // Tests only: while set, WriteFileAtomic writes its temporary file and then fails at the rename,
 // as a crash at that moment would leave things (the temporary file stays behind).
 void SetAtomicRenameFailsForTests(bool fail);

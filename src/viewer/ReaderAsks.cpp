@@ -27,6 +27,7 @@ struct Asks {
   bool runningDocument = false;                    // it opens another document
   bool passingTurn = false;                        // it is a turn more turns follow
   std::optional<std::array<int16_t, 2>> turnedTo;  // where passing turns have got to
+  bool turnedBack = false;                         // the last of them went back
   uint64_t documents = 0;
   int opening = 0;  // documents being opened
 };
@@ -61,6 +62,7 @@ bool Replaces(AskKind kind) {
 
 // What the open document was asked goes; another document or the exit asked for stays.
 void DropAsksOfTheDocument() {
+  S().turnedTo.reset();
   std::erase_if(S().waiting, [](const Ask& ask) { return ask.kind != AskKind::Document && ask.kind != AskKind::Exit; });
 }
 
@@ -137,8 +139,18 @@ bool TurnPassing() {
   return S().passingTurn;
 }
 
-void PassTurn(int16_t page) {
+void PassTurn(int16_t page, bool goingBack) {
   S().turnedTo = std::array<int16_t, 2>{page, -1};
+  S().turnedBack = goingBack;
+}
+
+std::optional<PassedTurn> TakeTurnPassed() {
+  Asks& asks = S();
+  if (!asks.turnedTo) return std::nullopt;
+  const PassedTurn passed{(*asks.turnedTo)[0], asks.turnedBack};
+  asks.turnedTo.reset();
+  if (passed.page == modMainStart::CurrentPage[0]) return std::nullopt;
+  return passed;
 }
 
 std::array<int16_t, 2> PagesTurnedFrom() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "viewer/modShowPage.h"
 
@@ -44,7 +45,15 @@ bool KeptAskRunning();
 // count from (PassTurn), and the last of them shows its page, so the reader far ahead of the screen
 // sees the page his last key asked for without waiting for the pages between.
 bool TurnPassing();
-void PassTurn(int16_t page);
+void PassTurn(int16_t page, bool goingBack);
+// The page the passing turns got to, when it is not on screen, for a kept turn that has no page of
+// its own to show (past either end, a wheel notch that scrolls): it shows that page first, else the
+// turns before it would come to nothing. Taken once.
+struct PassedTurn {
+  int16_t page;
+  bool goingBack;
+};
+std::optional<PassedTurn> TakeTurnPassed();
 // The pages the turns count from: where the passing turns have got to, else the pages on screen.
 std::array<int16_t, 2> PagesTurnedFrom();
 // Page display may go on: from the next turn of the event loop the asks kept are done one after

@@ -16,6 +16,7 @@
 #include "core/modMainStartState.h"
 #include "imaging/PictureCache.h"
 #include "mainwindow/MainWindowEngineFixture.h"
+#include "mainwindow/commands/RecentFiles.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/PictureBox.h"
@@ -101,6 +102,29 @@ TEST_F(AnotherComicDuringShowTest, TheNewComicShowsItsOwnFirstPageWhateverRoadOp
       EXPECT_TRUE(host.MsgBoxes().empty());
     }
   }
+}
+
+// Recent entries clicked one after the other during a show open the comics they showed when
+// clicked, though each opening puts its comic first in the list.
+TEST_F(AnotherComicDuringShowTest, RecentEntriesClickedDuringAShowOpenTheComicsTheyShowed) {
+  const std::string a = Comic("a.cbz", "a", 4, 11), b = Comic("b.cbz", "b", 2, 22), c = Comic("c.cbz", "c", 3, 33);
+  for (const std::string& path : {c, b, a}) {
+    app::OpenPath(path, true, false, modMainStart::kLastPath, 1, false);
+    RunOut();
+  }
+  ASSERT_EQ(modMainStart::Setting(mainwindow::RecentSlot(2)), c);
+  // While page 2 of a is on its way: c, then b, the entries below a.
+  extractors.during = [&] {
+    extractors.during = nullptr;
+    tk::DoEvents();
+    tk::input::Command(main.MenuReciente[2]);
+    tk::input::Command(main.MenuReciente[1]);
+  };
+  main.MenuSiguiente_Click();
+  RunOut();
+  EXPECT_EQ(modMainStart::FileList().Tag(), b);
+  EXPECT_EQ(ShownHeight(), 22);
+  EXPECT_EQ(modMainStart::Setting(mainwindow::RecentSlot(1)), c);
 }
 
 }  // namespace

@@ -92,13 +92,34 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
          Press(f, kPageDown);
        },
        {2}},
-      {"wheel notches turn as keys do",
+      {"wheel notches turn as keys do, each on the page on screen",
        1,
        [](NavigationMain&) {
          mainwindow::HandleMouseWheel(0, kWheelForward);
          mainwindow::HandleMouseWheel(0, kWheelForward);
        },
-       {2, 4}},
+       {2, 3, 4}},
+      {"a turn, then a notch that does not turn: the turn's page comes",
+       1,
+       [this](NavigationMain& f) {
+         Press(f, kPageDown);
+         SetSlot(cfg::kWheelTurnsSlot, "0");
+         mainwindow::HandleMouseWheel(0, kWheelForward);
+       },
+       {2, 3}},
+      {"turns past the last page: the last page comes first",
+       1,
+       [](NavigationMain& f) {
+         for (int i = 0; i < 9; ++i) Press(f, kPageDown);
+       },
+       {2, 10}},
+      {"turns back past the first page: the first page comes",
+       1,
+       [](NavigationMain& f) {
+         Press(f, kPageUp);
+         Press(f, kPageUp);
+       },
+       {2, 1}},
       {"a click on the page and a key, in the order they came",
        1,
        [](NavigationMain& f) {
@@ -115,10 +136,10 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
        },
        {2, 4}},
   };
-  SetSlot(cfg::kWheelTurnsSlot, "1");
   SetSlot(cfg::kWheelEdgeCountSlot, "0");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SetSlot(cfg::kWheelTurnsSlot, "1");
     NavigationMain& form = Open();
     int extractions = 0;
     extractors.during = [&] {

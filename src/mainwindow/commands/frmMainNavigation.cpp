@@ -1,5 +1,6 @@
 // The main window's page commands: next, previous, first and go-to page, the slideshow switch,
 // and the reading options of the File menu.
+#include <optional>
 #include <string>
 
 #include "core/ConfigSlotNames.h"
@@ -75,10 +76,17 @@ bool frmMain::KeepTurnWhileShowing(void (frmMain::*turn)()) {
 
 // A turn more kept turns follow only moves on the page they count from; the last one shows it. A
 // pair's turns are each shown: a pair depends on the pages it holds.
-bool frmMain::PassingTurn(int16_t page) {
+bool frmMain::PassingTurn(int16_t page, bool goingBack) {
   if (!viewer::TurnPassing() || menuDoublePage.Checked()) return false;
-  viewer::PassTurn(page);
+  viewer::PassTurn(page, goingBack);
   return true;
+}
+
+bool frmMain::ShowTurnPassed() {
+  const std::optional<viewer::PassedTurn> passed = viewer::TakeTurnPassed();
+  if (!passed) return true;
+  viewer::ShowPage(passed->page, TurnOptions(passed->goingBack));
+  return modMainStart::CurrentPage[0] == passed->page;
 }
 
 void frmMain::MenuSiguiente_Click() {
@@ -91,11 +99,12 @@ void frmMain::MenuSiguiente_Click() {
       break;
     case mainwindow::PageTurnAction::EndOfArchive:
       // A page being shown, the steps of an earlier request still running, or a turn more turns
-      // follow: only the focus.
-      if (viewer::ShowingPage || viewer::TurnPassing()) break;
+      // follow: only the focus. The last page the turns before got to comes first.
+      if (viewer::ShowingPage || viewer::TurnPassing() || !ShowTurnPassed()) break;
       RunEndOfArchiveActions();
       return;
     case mainwindow::PageTurnAction::Nothing:
+      ShowTurnPassed();
       break;
   }
   GiveFocusBack();
@@ -104,7 +113,11 @@ void frmMain::MenuSiguiente_Click() {
 void frmMain::MenuAnterior_Click() {
   if (KeepTurnWhileShowing(&frmMain::MenuAnterior_Click)) return;
   const mainwindow::PageTurn turn = mainwindow::PreviousPageTurn(DocumentOf(*this));
-  if (turn.action != mainwindow::PageTurnAction::ShowPage || PassingTurn(turn.page)) return;
+  if (turn.action != mainwindow::PageTurnAction::ShowPage) {
+    ShowTurnPassed();
+    return;
+  }
+  if (PassingTurn(turn.page, turn.goingBack)) return;
   viewer::ShowPage(turn.page, TurnOptions(turn.goingBack));
   GiveFocusBack();
 }

@@ -1,5 +1,6 @@
 // The recent-file list of the File menu: adding a path, reopening an entry, clearing the list and
 // the switch that stops it from being kept.
+#include <functional>
 #include <string>
 
 #include "core/ConfigAccess.h"
@@ -85,7 +86,14 @@ void frmMain::AñadirReciente(const std::string& a_sRuta) {
 }
 
 void frmMain::MenuReciente_Click(int Index) {
-  const std::string path = modMainStart::Setting(mainwindow::RecentSlot(Index));
+  OpenRecent(modMainStart::Setting(mainwindow::RecentSlot(Index)));
+}
+
+std::function<void()> frmMain::RecentEntryAsShown(int Index) {
+  return [this, path = modMainStart::Setting(mainwindow::RecentSlot(Index))] { OpenRecent(path); };
+}
+
+void frmMain::OpenRecent(const std::string& path) {
   if (modManageFiles::PathExists(path)) {
     // A folder opens again with its subfolders.
     core::CurrentPathOpenerHooks().OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path),

@@ -85,6 +85,8 @@ bool frmMain::KeepCommand(tk::Control& control, std::function<void()> click) {
   const AskKind kind = KindOf(control);
   // The steps past the last page decide where reading goes: a turn meanwhile does nothing.
   if (kind == AskKind::Turn && endOfArchiveStepsRunning_) return false;
+  // A recent entry opens the path it showed when clicked: an opening meanwhile reorders the list.
+  if (control.Name() == MenuReciente.Name()) click = RecentEntryAsShown(control.Index());
   // A toggle is the control itself: the same item twice in a row comes to nothing.
   return viewer::KeepInputInTurn(kind, std::move(click), kind == AskKind::Toggle ? &control : nullptr);
 }

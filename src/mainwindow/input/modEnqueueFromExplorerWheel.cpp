@@ -119,6 +119,8 @@ namespace {
 
 void RunWheelNotch(int32_t keys, int32_t delta) {
   frmMain* main = mainwindow::LoadedMainWindow();
+  // A notch works on the page on screen: one kept turns only got to comes first.
+  if (main != nullptr) main->ShowTurnPassed();
   const ConfigStore& config = modMainStart::AppConfig;
   WheelInputs inputs;
   inputs.showingPage = viewer::ShowingPage;
