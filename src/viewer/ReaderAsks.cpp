@@ -1,5 +1,6 @@
 #include "viewer/ReaderAsks.h"
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -80,7 +81,11 @@ void Keep(AskKind kind, std::function<void()> run, const void* what) {
   std::deque<Ask>& waiting = S().waiting;
   if (kind == AskKind::Jump) std::erase_if(waiting, [](const Ask& ask) { return ask.kind == AskKind::Turn; });
   if (kind == AskKind::Document) DropAsksOfTheDocument();
-  if (kind == AskKind::Exit) waiting.clear();
+  if (kind == AskKind::Exit) {
+    waiting.clear();
+    // A folder being listed stops as well: the window goes once the opening has ended.
+    modMainStart::FolderLoadCancelled = true;
+  }
   if (!CancelsToggle(kind, what)) waiting.push_back({kind, what, std::move(run)});
   // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
   if (Replaces(kind) || ReadAheadExtracting()) platform::RequestGiveUp();
@@ -118,7 +123,8 @@ bool KeepInputInTurn(AskKind kind, std::function<void()> ask, const void* what) 
 }
 
 bool KeepWhileShowing(AskKind kind, std::function<void()> ask) {
-  if (!ShowingPage && !(kind == AskKind::Document && S().opening > 0)) return false;
+  const bool waitsForOpening = kind == AskKind::Document || kind == AskKind::Exit;
+  if (!ShowingPage && !(waitsForOpening && S().opening > 0)) return false;
   Keep(kind, std::move(ask), nullptr);
   return true;
 }
@@ -129,6 +135,11 @@ void ShowPageWhenFree(int16_t page, const ShowPageOptions& options) {
 
 bool AsksWaiting() {
   return !S().waiting.empty();
+}
+
+bool ExitWaiting() {
+  const std::deque<Ask>& waiting = S().waiting;
+  return std::any_of(waiting.begin(), waiting.end(), [](const Ask& ask) { return ask.kind == AskKind::Exit; });
 }
 
 bool KeptAskRunning() {

@@ -33,7 +33,7 @@ enum class AskKind {
 // a toggle (the same key or command), so that two in a row cancel out.
 bool KeepInputInTurn(AskKind kind, std::function<void()> ask, const void* what = nullptr);
 // For commands that kept input may run itself: keeps `ask` only while a show is under way (or, for
-// another document, while one is being opened).
+// another document and the exit, while one is being opened).
 bool KeepWhileShowing(AskKind kind, std::function<void()> ask);
 // Shows `page` now, or as a jump once the show under way ends.
 void ShowPageWhenFree(int16_t page, const ShowPageOptions& options = {});
@@ -41,6 +41,8 @@ void ShowPageWhenFree(int16_t page, const ShowPageOptions& options = {});
 bool AsksWaiting();
 // An ask kept earlier is being done now.
 bool KeptAskRunning();
+// The window is to close once what holds the asks back has ended: no page is shown meanwhile.
+bool ExitWaiting();
 // A kept turn is being done while more turns wait right behind it: it only moves the page the turns
 // count from (PassTurn), and the last of them shows its page, so the reader far ahead of the screen
 // sees the page his last key asked for without waiting for the pages between.

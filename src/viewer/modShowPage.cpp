@@ -295,8 +295,9 @@ void Tail() {
 }  // namespace
 
 bool ShowPage(int16_t page, const ShowPageOptions& options) {
-  // The reader's own asks meanwhile are kept by the window (ReaderAsks.h).
-  if (ShowingPage) return true;
+  // The reader's own asks meanwhile are kept by the window (ReaderAsks.h); a window about to
+  // close shows nothing more.
+  if (ShowingPage || ExitWaiting()) return true;
   PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return false;
   ShowEnd end = ShowEnd::NothingLoaded;

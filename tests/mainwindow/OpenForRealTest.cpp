@@ -93,6 +93,41 @@ TEST_F(OpenForRealTest, EscapeStopsAFolderBeingListed) {
   EXPECT_EQ(Pages(), std::vector<std::string>{top});
 }
 
+// The window closed while a folder is listed stops the listing and goes once the opening has
+// ended, showing nothing more: its closing steps never run inside the opening.
+TEST_F(OpenForRealTest, TheWindowClosedWhileAFolderIsListedGoesOnceTheListingHasStopped) {
+  const std::string top = Picture("listed/1.jpg");
+  Picture("listed/sub/2.jpg");
+  struct Road {
+    const char* name;
+    std::function<void(frmMain&)> close;
+  };
+  const Road roads[] = {
+      {"the window's close", [](frmMain& m) { tk::Unload(m, tk::vbFormControlMenu); }},
+      {"File > Exit", [](frmMain& m) { tk::input::Command(m.MenuSalir); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    tk::Load(main);
+    size_t showsBefore = 0;
+    std::function<void()> watch = [&] {
+      if (tk::FormOf<frmResources>().ListInputAux.ListCount() == 0) {
+        tk::PostDeferred(watch);
+        return;
+      }
+      showsBefore = shows.size();
+      road.close(main);
+      EXPECT_TRUE(main.IsLoaded());
+    };
+    tk::PostDeferred(watch);
+    app::OpenPath(folder + "/listed", true, false, modMainStart::kLastPath, 1, false);
+    EXPECT_EQ(Pages(), std::vector<std::string>{top});
+    EXPECT_EQ(shows.size(), showsBefore);
+    RunOut();
+    EXPECT_FALSE(main.IsLoaded());
+  }
+}
+
 TEST_F(OpenForRealTest, ADroppedFolderIsReadWithItsSubfolders) {
   const std::string top = Picture("dropped/a.jpg"), below = Picture("dropped/inner/b.jpg");
   tk::input::Drop(main.pctImageVisible, {folder + "/dropped"}, tk::vbLeftButton, 0, 1, 1);

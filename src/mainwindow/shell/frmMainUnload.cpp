@@ -150,8 +150,8 @@ void frmMain::RunClosingSteps(bool withoutDisplay) {
 }
 
 void frmMain::Form_Unload(int& Cancel) {
-  // A show under way gives up first, as at the program's end: the window closes once it has ended,
-  // never from inside it.
+  // A show or an opening under way gives up first, as at the program's end: the window closes once
+  // it has ended, never from inside it.
   if (viewer::KeepWhileShowing(viewer::AskKind::Exit, [this] { tk::Unload(*this); })) {
     Cancel = 1;
     return;
