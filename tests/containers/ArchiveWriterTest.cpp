@@ -261,7 +261,7 @@ TEST_F(ArchiveWriterTest, TheNameHoldsTheEarlierFileUntilTheArchiveIsFinished) {
 // tests may give it one) is never written into: the finished archive replaces the name, new and
 // the user's own, with the umask's mode rather than the planted file's.
 TEST_F(ArchiveWriterTest, APlantedFileUnderTheNameIsReplacedNotWrittenInto) {
-  const mode_t saved = umask(022);
+  const pmtest::ScopedUmask mask(022);
   const std::string pages = pmtest::FreshFolder("p") + "/";
   pmtest::WriteFile(pages + "p1.jpg", "first page");
   containers::ZipWriter zip;
@@ -286,7 +286,6 @@ TEST_F(ArchiveWriterTest, APlantedFileUnderTheNameIsReplacedNotWrittenInto) {
     EXPECT_EQ(made.st_mode & 07777, 0644u);
     EXPECT_TRUE(ziptest::ToolOutput({"bsdtar", "-tf", archive}));
   }
-  umask(saved);
 }
 
 // --- RAR ---

@@ -239,22 +239,10 @@ TEST_F(ExtractPagesTest, UnchangedPagesAreCopiesOfTheirSourcesFromEveryKindOfDoc
   EXPECT_TRUE(host.MsgBoxes().empty());
 }
 
-// Sets the process's umask for a test and puts the old one back after.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : saved_(umask(mask)) {}
-  ~ScopedUmask() { umask(saved_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
- private:
-  mode_t saved_;
-};
-
 // An extracted page is the user's file like any other: a new one gets 0666 less the umask, whatever
 // the mode of the work file it came from, and a file it replaces keeps its own mode.
 TEST_F(ExtractPagesTest, ExtractedPagesHaveTheModesOfTheUsersOwnFiles) {
-  const ScopedUmask mask(027);
+  const pmtest::ScopedUmask mask(027);
   struct Case {
     const char* name;
     std::function<void()> open;

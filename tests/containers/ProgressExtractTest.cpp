@@ -185,7 +185,7 @@ TEST_F(ProgressExtractTest, ACreationJobGoesToItsKindsRunnerWithTheChosenName) {
     jobs::CreateOutcome CreateRarArchive(tk::ListBox& list, const std::string& path,
                                          const std::string& rarProgram) override {
       calls.push_back("rar " + list.Name() + " " + path + " \"" + rarProgram + "\"");
-      return jobs::CreateOutcome::Failed;
+      return jobs::CreateOutcome::Built;
     }
   } creator;
   jobs::ScopedJobRunners scoped(creator);

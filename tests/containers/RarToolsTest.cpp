@@ -135,7 +135,7 @@ TEST_F(RarToolsTest, ThePasswordIsTypedOnTheTerminalNeverPassedOnTheCommandLine)
 
 // lsar and unar run under their limits: their address space and largest file from their start,
 // their work, and what unar writes within one page; a stop names the limit and what was read. The
-// archive is a hole of 16 GiB after a few bytes: a tool reading it through never spins, and its
+// archive is a hole of 1 TiB after a few bytes: a tool reading it through never spins, and its
 // processor time is bounded by the one block the file holds, not by hours for its apparent size.
 TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
   settings->work.baseCpuMs = 1000;
@@ -161,7 +161,7 @@ TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
   const std::string target = folder + "/out/page.jpg";
   const std::string archive = folder + "/a.cbr";
   pmtest::WriteFile(archive, "stand-in");
-  fs::resize_file(archive, uint64_t{16} << 30);
+  fs::resize_file(archive, uint64_t{1} << 40);
   const auto unar = [&] { return rar::ExtractWithUnar(archive, "0", "", target, failure); };
   const auto lsar = [&] { return rar::ListWithTools(archive, "", entries, failure); };
   const auto lsarJson = [&] { return rar::IndexWithTools(archive, entries, failure); };

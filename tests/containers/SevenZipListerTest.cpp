@@ -695,7 +695,7 @@ TEST_F(SevenZipRunTest, ASpinningReaderIsStoppedAndTheBoxNamesTheLimitAndThePage
   }
 }
 
-// A sparse archive whose middle entry is a hole of 16 GiB: a reader going through it reads all the
+// A sparse archive whose middle entry is a hole of 1 TiB: a reader going through it reads all the
 // while, so it never spins, and its processor time is bounded by what the file holds (a few
 // blocks), not by its apparent size, which would allow hours here.
 TEST_F(SevenZipRunTest, AReaderGoingThroughAHoleIsStoppedByTheWorkOfWhatTheArchiveHolds) {
@@ -703,7 +703,7 @@ TEST_F(SevenZipRunTest, AReaderGoingThroughAHoleIsStoppedByTheWorkOfWhatTheArchi
   settings->work.bytesPerCpuSecond = uint64_t{1} << 30;
   const std::string path = folder + "/hole.cb7";
   ASSERT_TRUE(sevenziptest::WriteSolidWithHoles(
-      path, {{"p1.jpg", "page 1"}, {"hole.bin", "", uint64_t{16} << 30}, {"p2.jpg", "page 2"}}));
+      path, {{"p1.jpg", "page 1"}, {"hole.bin", "", uint64_t{1} << 40}, {"p2.jpg", "page 2"}}));
   ASSERT_LT(platform::ArchiveBytesHeld(path), uint64_t{1} << 20);
   const size_t before = host.MsgBoxes().size();
   host.AnswerMsgBox(tk::vbOK);
@@ -723,7 +723,7 @@ TEST_F(SevenZipRunTest, APageReadAheadWhoseReaderALimitStoppedIsLeftToItsShowWhi
   settings->work.bytesPerCpuSecond = uint64_t{1} << 30;
   const std::string path = folder + "/hole.cb7";
   ASSERT_TRUE(sevenziptest::WriteSolidWithHoles(
-      path, {{"p1.jpg", "page 1"}, {"hole.bin", "", uint64_t{16} << 30}, {"p2.jpg", "page 2"}}));
+      path, {{"p1.jpg", "page 1"}, {"hole.bin", "", uint64_t{1} << 40}, {"p2.jpg", "page 2"}}));
   // The helper, counting its runs.
   const std::string runs = folder + "/runs", counting = folder + "/counting-helper";
   std::ofstream(counting) << "#!/bin/sh\necho run >> '" << runs << "'\nexec '"

@@ -75,7 +75,9 @@ TEST_F(AnotherComicDuringShowTest, TheNewComicShowsItsOwnFirstPageWhateverRoadOp
       RunOut();
       ASSERT_EQ(modMainStart::FileList().Tag(), a);
       // While page 2 of a is on its way, the reader turns on and opens b.
+      bool askedDuringShow = false;
       const auto ask = [&] {
+        askedDuringShow = viewer::ShowingPage;
         main.MenuSiguiente_Click();
         road.open(main);
       };
@@ -94,6 +96,7 @@ TEST_F(AnotherComicDuringShowTest, TheNewComicShowsItsOwnFirstPageWhateverRoadOp
       }
       main.MenuSiguiente_Click();
       RunOut();
+      EXPECT_TRUE(askedDuringShow);
       EXPECT_EQ(modMainStart::FileList().Tag(), b);
       EXPECT_EQ(modMainStart::FileList().ListCount(), 2);
       EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
@@ -114,14 +117,17 @@ TEST_F(AnotherComicDuringShowTest, RecentEntriesClickedDuringAShowOpenTheComicsT
   }
   ASSERT_EQ(modMainStart::Setting(mainwindow::RecentSlot(2)), c);
   // While page 2 of a is on its way: c, then b, the entries below a.
+  bool clickedDuringShow = false;
   extractors.during = [&] {
     extractors.during = nullptr;
     tk::DoEvents();
+    clickedDuringShow = viewer::ShowingPage;
     tk::input::Command(main.MenuReciente[2]);
     tk::input::Command(main.MenuReciente[1]);
   };
   main.MenuSiguiente_Click();
   RunOut();
+  EXPECT_TRUE(clickedDuringShow);
   EXPECT_EQ(modMainStart::FileList().Tag(), b);
   EXPECT_EQ(ShownHeight(), 22);
   EXPECT_EQ(modMainStart::Setting(mainwindow::RecentSlot(1)), c);

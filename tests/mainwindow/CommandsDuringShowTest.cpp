@@ -69,7 +69,8 @@ TEST_F(CommandsDuringShowTest, ASwitchClickedDuringAShowIsOnScreenOnceItEnds) {
          EXPECT_TRUE(f.menuDoublePage.Checked());
          EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, 2}));
        }},
-      {"the rotation button: the page turned", [](NavigationMain& f) { tk::input::Command(f.cmdGirarHorario); },
+      {"the rotation button, which turns on the press: the page turned",
+       [](NavigationMain& f) { tk::input::MousePress(f.cmdGirarHorario, tk::vbLeftButton, 0, 5, 5); },
        [](NavigationMain&) {
          EXPECT_EQ(modMainStart::CurrentPage[0], 2);
          EXPECT_EQ(viewer::CurrentPageRotation[0], PageRotation::QuarterClockwise);
@@ -85,7 +86,6 @@ TEST_F(CommandsDuringShowTest, ASwitchClickedDuringAShowIsOnScreenOnceItEnds) {
     SetSlot(cfg::kDoublePageSlot, "0");
     NavigationMain& form = Open();
     viewer::CurrentPageRotation = {PageRotation::None, PageRotation::None};
-    form.cmdGirarHorario.Click = [&form] { form.menuGirarHorario_Click(); };
     TurnWhile(form, [&] {
       EXPECT_TRUE(viewer::ShowingPage);
       c.click(form);
@@ -178,7 +178,7 @@ TEST_F(CommandsDuringShowTest, HundredsOfPressesOfASwitchAreOneSwitchOrNone) {
     NavigationMain& form = Open();
     TurnWhile(form, [&] {
       for (int i = 0; i < presses; ++i) Press(form, kDoublePageKey);
-      EXPECT_TRUE(viewer::AsksWaiting() == (presses % 2 == 1));
+      EXPECT_EQ(viewer::AsksWaiting(), presses % 2 == 1);
     });
     RunOut();
     EXPECT_EQ(form.menuDoublePage.Checked(), presses % 2 == 1);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,33 +72,53 @@ TEST_F(OpenForRealTest, ThreeImagesChosenWhileImagesAreOpenJoinTheListAndTheFirs
   EXPECT_EQ(modMainStart::CurrentPage[0], 3);
 }
 
+// Runs `act` once, at the first turn of events that finds a page listed (as a handler would, during
+// a listing's events), for as long as the object lives.
+class WhenListed {
+ public:
+  explicit WhenListed(std::function<void()> act) : state_(std::make_shared<State>()) {
+    state_->act = std::move(act);
+    Post(state_);
+  }
+  ~WhenListed() { state_->on = false; }
+  WhenListed(const WhenListed&) = delete;
+  WhenListed& operator=(const WhenListed&) = delete;
+  bool Done() const { return state_->done; }
+
+ private:
+  struct State {
+    std::function<void()> act;
+    bool on = true;
+    bool done = false;
+  };
+  static void Post(const std::shared_ptr<State>& state) {
+    tk::PostDeferred([state] {
+      if (!state->on || state->done) return;
+      if (tk::FormOf<frmResources>().ListInputAux.ListCount() == 0) return Post(state);
+      state->done = true;
+      state->act();
+    });
+  }
+  std::shared_ptr<State> state_;
+};
+
 // Escape stops a folder being listed at once, though the document being opened holds the reader's
 // other input back until it is shown.
 TEST_F(OpenForRealTest, EscapeStopsAFolderBeingListed) {
   const std::string top = Picture("listed/1.jpg");
   Picture("listed/sub/2.jpg");
-  bool pressed = false;
-  // Once the first folder's page is listed, as a later turn of the listing's events.
-  std::function<void()> watch = [&] {
-    if (tk::FormOf<frmResources>().ListInputAux.ListCount() == 0) {
-      tk::PostDeferred(watch);
-      return;
-    }
-    pressed = true;
+  const WhenListed escape([this] {
     int key = tk::vk::kEscape, shift = 0;
     main.Form_KeyDown(key, shift);
-  };
-  tk::PostDeferred(watch);
+  });
   app::OpenPath(folder + "/listed", true, false, modMainStart::kLastPath, 1, false);
-  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(escape.Done());
   EXPECT_EQ(Pages(), std::vector<std::string>{top});
 }
 
 // The window closed while a folder is listed stops the listing and goes once the opening has
 // ended, showing nothing more: its closing steps never run inside the opening.
 TEST_F(OpenForRealTest, TheWindowClosedWhileAFolderIsListedGoesOnceTheListingHasStopped) {
-  const std::string top = Picture("listed/1.jpg");
-  Picture("listed/sub/2.jpg");
   struct Road {
     const char* name;
     std::function<void(frmMain&)> close;
@@ -106,21 +127,22 @@ TEST_F(OpenForRealTest, TheWindowClosedWhileAFolderIsListedGoesOnceTheListingHas
       {"the window's close", [](frmMain& m) { tk::Unload(m, tk::vbFormControlMenu); }},
       {"File > Exit", [](frmMain& m) { tk::input::Command(m.MenuSalir); }},
   };
+  int round = 0;
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
+    // A folder of its own, so that nothing of the round before passes for this one's list.
+    const std::string listed = "listed" + std::to_string(++round);
+    const std::string top = Picture(listed + "/1.jpg");
+    Picture(listed + "/sub/2.jpg");
     tk::Load(main);
     size_t showsBefore = 0;
-    std::function<void()> watch = [&] {
-      if (tk::FormOf<frmResources>().ListInputAux.ListCount() == 0) {
-        tk::PostDeferred(watch);
-        return;
-      }
+    const WhenListed close([&] {
       showsBefore = shows.size();
       road.close(main);
       EXPECT_TRUE(main.IsLoaded());
-    };
-    tk::PostDeferred(watch);
-    app::OpenPath(folder + "/listed", true, false, modMainStart::kLastPath, 1, false);
+    });
+    app::OpenPath(folder + "/" + listed, true, false, modMainStart::kLastPath, 1, false);
+    EXPECT_TRUE(close.Done());
     EXPECT_EQ(Pages(), std::vector<std::string>{top});
     EXPECT_EQ(shows.size(), showsBefore);
     RunOut();

@@ -382,13 +382,18 @@ TEST(Process, NoProgramStartsOnceTheEndIsAskedFor) {
       {"a detached program", [&] { return platform::StartDetached(request); }},
       {"the runner's detached program", [&] { return platform::CurrentProcessRunner().StartDetached(request); }},
   };
-  const pmtest::ScopedEndRequest ending;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_FALSE(c.start());
+  {
+    const pmtest::ScopedEndRequest ending;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_FALSE(c.start());
+    }
+    // The runs would have been waited for: had one started, its file would be there.
+    EXPECT_FALSE(std::filesystem::exists(folder + "/started"));
   }
-  // The runs were waited for: had one started, its file would be there.
-  EXPECT_FALSE(std::filesystem::exists(folder + "/started"));
+  // The same request, once the end is no longer asked for, does write it.
+  EXPECT_EQ(RunProcess(request).status, ProcessStatus::Exited);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/started"));
 }
 
 // The time counts from the start on the installed clock, whether the caller waits or polls, and

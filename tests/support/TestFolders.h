@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -27,6 +28,18 @@ std::string FolderOf(const std::string& file);
 
 // The permission bits of an entry itself (a link is not followed); 0 when there is none.
 mode_t ModeOf(const std::string& path);
+
+// Sets the process's umask for a test and puts the old one back after.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(umask(mask)) {}
+  ~ScopedUmask() { umask(saved_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t saved_;
+};
 
 // Points HOME, the XDG folders (config, cache, data, runtime, and the system's data and config
 // folders), TMPDIR and PELMORAD_PROGRAM_DIR at fresh folders for one test, and restores the
