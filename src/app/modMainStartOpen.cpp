@@ -292,6 +292,7 @@ void ProgramPathOpener::OpenPath(const std::string& path, bool recursive, bool f
 
 bool ProgramPathOpener::OpenFolder(const std::string& folder, const std::string& selectName, bool recursive,
                                    bool append, int32_t source) {
+  const viewer::OpeningDocument opening;
   return ui::OpenFolder(folder, selectName, recursive, append, source);
 }
 

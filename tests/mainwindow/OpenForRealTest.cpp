@@ -121,32 +121,41 @@ TEST_F(OpenForRealTest, EscapeStopsAFolderBeingListed) {
 TEST_F(OpenForRealTest, TheWindowClosedWhileAFolderIsListedGoesOnceTheListingHasStopped) {
   struct Road {
     const char* name;
-    std::function<void(frmMain&)> close;
+    std::function<void(frmMain&)> act;
   };
   const Road roads[] = {
       {"the window's close", [](frmMain& m) { tk::Unload(m, tk::vbFormControlMenu); }},
       {"File > Exit", [](frmMain& m) { tk::input::Command(m.MenuSalir); }},
   };
+  std::string listed;
+  const Road opens[] = {
+      {"opened as a path",
+       [&listed](frmMain&) { app::OpenPath(listed, true, false, modMainStart::kLastPath, 1, false); }},
+      {"opened as a folder", [&](frmMain&) { paths.OpenFolder(listed, "", true, false, modMainStart::kLastPath); }},
+  };
   int round = 0;
-  for (const Road& road : roads) {
-    SCOPED_TRACE(road.name);
-    // A folder of its own, so that nothing of the round before passes for this one's list.
-    const std::string listed = "listed" + std::to_string(++round);
-    const std::string top = Picture(listed + "/1.jpg");
-    Picture(listed + "/sub/2.jpg");
-    tk::Load(main);
-    size_t showsBefore = 0;
-    const WhenListed close([&] {
-      showsBefore = shows.size();
-      road.close(main);
-      EXPECT_TRUE(main.IsLoaded());
-    });
-    app::OpenPath(folder + "/" + listed, true, false, modMainStart::kLastPath, 1, false);
-    EXPECT_TRUE(close.Done());
-    EXPECT_EQ(Pages(), std::vector<std::string>{top});
-    EXPECT_EQ(shows.size(), showsBefore);
-    RunOut();
-    EXPECT_FALSE(main.IsLoaded());
+  for (const Road& open : opens) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.name) + ", " + open.name);
+      // A folder of its own, so that nothing of the round before passes for this one's list.
+      const std::string name = "listed" + std::to_string(++round);
+      listed = folder + "/" + name;
+      const std::string top = Picture(name + "/1.jpg");
+      Picture(name + "/sub/2.jpg");
+      tk::Load(main);
+      size_t showsBefore = 0;
+      const WhenListed close([&] {
+        showsBefore = shows.size();
+        road.act(main);
+        EXPECT_TRUE(main.IsLoaded());
+      });
+      open.act(main);
+      EXPECT_TRUE(close.Done());
+      EXPECT_EQ(Pages(), std::vector<std::string>{top});
+      EXPECT_EQ(shows.size(), showsBefore);
+      RunOut();
+      EXPECT_FALSE(main.IsLoaded());
+    }
   }
 }
 
