@@ -24,11 +24,10 @@ struct Ask {
 struct Asks {
   std::deque<Ask> waiting;
   bool posted = false;
-  bool running = false;                            // an ask is being done
-  bool runningDocument = false;                    // it opens another document
-  bool passingTurn = false;                        // it is a turn more turns follow
-  std::optional<std::array<int16_t, 2>> turnedTo;  // where passing turns have got to
-  bool turnedBack = false;                         // the last of them went back
+  bool running = false;                // an ask is being done
+  bool runningDocument = false;        // it opens another document
+  bool passingTurn = false;            // it is a turn more turns follow
+  std::optional<PassedTurn> turnedTo;  // where passing turns have got to
   uint64_t documents = 0;
   int opening = 0;  // documents being opened
 };
@@ -151,21 +150,18 @@ bool TurnPassing() {
 }
 
 void PassTurn(int16_t page, bool goingBack) {
-  S().turnedTo = std::array<int16_t, 2>{page, -1};
-  S().turnedBack = goingBack;
+  S().turnedTo = PassedTurn{page, goingBack};
 }
 
 std::optional<PassedTurn> TakeTurnPassed() {
-  Asks& asks = S();
-  if (!asks.turnedTo) return std::nullopt;
-  const PassedTurn passed{(*asks.turnedTo)[0], asks.turnedBack};
-  asks.turnedTo.reset();
-  if (passed.page == modMainStart::CurrentPage[0]) return std::nullopt;
+  std::optional<PassedTurn> passed = std::exchange(S().turnedTo, std::nullopt);
+  if (passed && passed->page == modMainStart::CurrentPage[0]) return std::nullopt;
   return passed;
 }
 
 std::array<int16_t, 2> PagesTurnedFrom() {
-  return S().turnedTo.value_or(modMainStart::CurrentPage);
+  const std::optional<PassedTurn>& turned = S().turnedTo;
+  return turned ? std::array<int16_t, 2>{turned->page, -1} : modMainStart::CurrentPage;
 }
 
 void ResumeReaderAsks() {
