@@ -30,6 +30,7 @@
 #include "platform/archivers/SevenZipArchive.h"
 #include "platform/programs/DiskBudget.h"
 #include "platform/toolkit/EventLoop.h"
+#include "support/EachTurn.h"
 #include "support/EndRequest.h"
 #include "support/TestFolders.h"
 
@@ -566,32 +567,6 @@ std::string StandInScript(const Road& road, Unpacking unpacking, const StandIn& 
   return script;
 }
 
-// Runs `turn` at each turn of events from now on while the object lives, as a handler would.
-class EachTurn {
- public:
-  explicit EachTurn(std::function<void()> turn) : state_(std::make_shared<State>()) {
-    state_->turn = std::move(turn);
-    Post(state_);
-  }
-  ~EachTurn() { state_->on = false; }
-  EachTurn(const EachTurn&) = delete;
-  EachTurn& operator=(const EachTurn&) = delete;
-
- private:
-  struct State {
-    std::function<void()> turn;
-    bool on = true;
-  };
-  static void Post(const std::shared_ptr<State>& state) {
-    tk::PostDeferred([state] {
-      if (!state->on) return;
-      state->turn();
-      Post(state);
-    });
-  }
-  std::shared_ptr<State> state_;
-};
-
 class SevenZipRunTest : public SevenZipListerTest {
  protected:
   // The pages p1.jpg ... pN.jpg ("page 1" ...), packed for `road` as NAME.EXTENSION.
@@ -639,7 +614,7 @@ TEST_F(SevenZipRunTest, AReaderWritingSlowlyButSteadilyIsNeverStoppedByTheClock)
     const std::string path = PackPages(road, "slow", 8);
     const StandIn standIn = Use(road, Unpacking::Slowly);
     size_t steps = 0;
-    const EachTurn turns([&] {
+    const pmtest::EachTurn turns([&] {
       const size_t now = Lines(standIn.File("STEPS"));
       clock.Advance(20000 * static_cast<int64_t>(now - std::min(now, steps)));
       steps = std::max(steps, now);
@@ -682,7 +657,7 @@ TEST_F(SevenZipRunTest, ASpinningReaderIsStoppedAndTheBoxNamesTheLimitAndThePage
     SCOPED_TRACE(road.name);
     const std::string path = PackPages(road, "spinning", 3);
     const StandIn standIn = Use(road, Unpacking::Spinning);
-    const EachTurn turns([&] { clock.Advance(1000); });
+    const pmtest::EachTurn turns([&] { clock.Advance(1000); });
     const size_t before = host.MsgBoxes().size();
     host.AnswerMsgBox(tk::vbOK);
     EXPECT_FALSE(ListOnly(path));
@@ -802,7 +777,7 @@ TEST_F(SevenZipRunTest, AWaitGivenUpReturnsAtOnceQuietlyAndTheRunGoesOn) {
       const platform::GiveUpScope show;
       int turns = 0;
       // The reader asks at once; a wait that does not give up is let go much later.
-      const EachTurn asks([&] {
+      const pmtest::EachTurn asks([&] {
         if (++turns == 1) platform::RequestGiveUp();
         if (turns == 200) pmtest::WriteFile(standIn.File("RELEASE"), "");
       });

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "support/EachTurn.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/modShowPage.h"
@@ -42,6 +42,8 @@ class OpenForRealTest : public pagetest::RealOpenersTest {
     return pages;
   }
 
+  // A folder's pages are being listed: the first has been found.
+  static bool Listing() { return tk::FormOf<frmResources>().ListInputAux.ListCount() > 0; }
   // A picture page the fake decoders read, at a path below the test's folder.
   std::string Picture(const std::string& name, int height = 20) const {
     const std::string path = folder + "/" + name;
@@ -72,47 +74,20 @@ TEST_F(OpenForRealTest, ThreeImagesChosenWhileImagesAreOpenJoinTheListAndTheFirs
   EXPECT_EQ(modMainStart::CurrentPage[0], 3);
 }
 
-// Runs `act` once, at the first turn of events that finds a page listed (as a handler would, during
-// a listing's events), for as long as the object lives.
-class WhenListed {
- public:
-  explicit WhenListed(std::function<void()> act) : state_(std::make_shared<State>()) {
-    state_->act = std::move(act);
-    Post(state_);
-  }
-  ~WhenListed() { state_->on = false; }
-  WhenListed(const WhenListed&) = delete;
-  WhenListed& operator=(const WhenListed&) = delete;
-  bool Done() const { return state_->done; }
-
- private:
-  struct State {
-    std::function<void()> act;
-    bool on = true;
-    bool done = false;
-  };
-  static void Post(const std::shared_ptr<State>& state) {
-    tk::PostDeferred([state] {
-      if (!state->on || state->done) return;
-      if (tk::FormOf<frmResources>().ListInputAux.ListCount() == 0) return Post(state);
-      state->done = true;
-      state->act();
-    });
-  }
-  std::shared_ptr<State> state_;
-};
-
 // Escape stops a folder being listed at once, though the document being opened holds the reader's
 // other input back until it is shown.
 TEST_F(OpenForRealTest, EscapeStopsAFolderBeingListed) {
   const std::string top = Picture("listed/1.jpg");
   Picture("listed/sub/2.jpg");
-  const WhenListed escape([this] {
+  bool pressed = false;
+  const pmtest::EachTurn escape([&] {
+    if (pressed || !Listing()) return;
+    pressed = true;
     int key = tk::vk::kEscape, shift = 0;
     main.Form_KeyDown(key, shift);
   });
   app::OpenPath(folder + "/listed", true, false, modMainStart::kLastPath, 1, false);
-  EXPECT_TRUE(escape.Done());
+  EXPECT_TRUE(pressed);
   EXPECT_EQ(Pages(), std::vector<std::string>{top});
 }
 
@@ -143,14 +118,18 @@ TEST_F(OpenForRealTest, TheWindowClosedWhileAFolderIsListedGoesOnceTheListingHas
       const std::string top = Picture(name + "/1.jpg");
       Picture(name + "/sub/2.jpg");
       tk::Load(main);
+      tk::FormOf<frmResources>().ListInputAux.Clear();
       size_t showsBefore = 0;
-      const WhenListed close([&] {
+      bool closed = false;
+      const pmtest::EachTurn close([&] {
+        if (closed || !Listing()) return;
+        closed = true;
         showsBefore = shows.size();
         road.act(main);
         EXPECT_TRUE(main.IsLoaded());
       });
       open.act(main);
-      EXPECT_TRUE(close.Done());
+      EXPECT_TRUE(closed);
       EXPECT_EQ(Pages(), std::vector<std::string>{top});
       EXPECT_EQ(shows.size(), showsBefore);
       RunOut();
