@@ -24,6 +24,9 @@ constexpr int32_t kMoreMayFollow = 1;  // OpenPath's source: the image queue gat
 // OpenFolder's show mode that makes the listed folder the page list and shows it at once.
 constexpr int32_t kShowNow = 2;
 
+// The copy whose pictures the image queue gathers; 0: this one's own.
+uint64_t QueuedSender = 0;
+
 // The page after the ones shown: after the second of a pair, else after the single page.
 int16_t PageAfterShown(const std::array<int16_t, 2>& shown) {
   const int16_t last = shown[1] >= 1 ? shown[1] : shown[0];
@@ -42,9 +45,10 @@ int16_t PageOfPath(const std::string& path) {
 }  // namespace
 
 void timerVerImagEncoladas_Timer() {
-  tk::FormOf<frmResources>().timerVerImagEncoladas.SetEnabled(false);
-  // The paths gathered open once the show under way has ended, never inside it.
-  if (!viewer::KeepWhileShowing(viewer::AskKind::Document, ShowQueuedImages)) ShowQueuedImages();
+  // The paths gathered open once the show and the reader's asks under way are done, never inside
+  // them: the timer ticks again meanwhile.
+  if (viewer::PagesHeldBack()) return;
+  ShowQueuedImages();
 }
 
 void ShowQueuedImages() {
@@ -78,9 +82,11 @@ void ShowQueuedImages() {
   FolderOpenPending = false;
 }
 
-int32_t ReceivePathFromInstance(const std::string& path) {
-  // Handed over during a show: the show gives up, and the path opens once it has ended.
-  if (viewer::KeepInputInTurn(viewer::AskKind::Document, [path] { ReceivePathFromInstance(path); })) return kAnswer;
+int32_t ReceivePathFromInstance(const std::string& path, uint64_t sender) {
+  // The pictures another copy (or the start) queued are another document: shown now, before this
+  // copy's paths begin their own list.
+  if (tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled() && sender != QueuedSender) ShowQueuedImages();
+  QueuedSender = sender;
   modMainStart::OpenedFromExplorer = true;
   OpenPath(path, false, true, kMoreMayFollow, mainwindow::GetSavedPage(path), false);
   // A queued open clears the flag itself when the queue timer shows it.
@@ -89,7 +95,8 @@ int32_t ReceivePathFromInstance(const std::string& path) {
 }
 
 bool ListenAsViewer() {
-  return modEnqueueFromExplorer::ListenForHandOffs([](const std::string& path) { ReceivePathFromInstance(path); });
+  return modEnqueueFromExplorer::ListenForHandOffs(
+      [](const std::string& path, uint64_t sender) { ReceivePathFromInstance(path, sender); });
 }
 
 }  // namespace app

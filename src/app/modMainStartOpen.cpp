@@ -101,6 +101,11 @@ std::string EffectiveExtension(const std::string& path) {
   return modManageCompressFiles::ExtensionBySignature(path, lower);
 }
 
+bool IsKindWeOpen(const std::string& extension) {
+  return modArchiveNames::IsPageExtension(extension) || containers::ArchiveReaderFor(extension) != nullptr ||
+         IsOneOf(extension, kVideoExtensions) || extension == "pdf";
+}
+
 // An archive from outside less than a second after the previous accepted one is a second
 // launch of the same open (a desktop that starts one copy per selected file, a double click
 // counted twice); it is dropped. The times are compared as the toolkit's clock gives them.
@@ -250,12 +255,10 @@ void FocusMainWindowUnlessWorker() {
   if (!modMainStart::WorkerMode) core::CurrentHandOffHooks().FocusMainWindow();
 }
 
-void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append) {
-  // Another document never opens inside a show or another opening, whatever road asks for it: a show
-  // gives up, and the path opens once it has ended.
-  if (viewer::KeepWhileShowing(viewer::AskKind::Document,
-                               [=] { OpenPath(path, recursive, fromOutside, source, startPage, append); }))
-    return;
+namespace {
+
+void OpenPathNow(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
+                 bool append) {
   // Nothing to open, and nothing worth a message.
   if (Trim(Unquoted(Trim(path))).empty()) return;
   if (!fromOutside) modMainStart::LastArchiveOpenTime = 0;
@@ -268,6 +271,23 @@ void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source
   }
   const viewer::OpeningDocument opening;
   OpenExisting(p, recursive, fromOutside, source, startPage, append);
+}
+
+}  // namespace
+
+void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append) {
+  // Another document never opens inside a show or another opening, whatever road asks for it: a show
+  // gives up, and the path opens once it has ended.
+  const auto open = [=] { OpenPathNow(path, recursive, fromOutside, source, startPage, append); };
+  if (!viewer::KeepWhileShowing(viewer::AskKind::Document, open)) open();
+}
+
+bool CanOpenPath(const std::string& path) {
+  if (Trim(Unquoted(Trim(path))).empty()) return false;
+  const std::string p = modManageFiles::PathExists(path) ? path : RepairCommandPath(path);
+  if (!modManageFiles::PathExists(p)) return false;
+  if (IsFolder(p)) return true;
+  return platform::IsReadableRegularFile(p) && IsKindWeOpen(EffectiveExtension(p));
 }
 
 std::string RepairCommandPath(const std::string& path) {
@@ -288,6 +308,10 @@ std::string RepairCommandPath(const std::string& path) {
 void ProgramPathOpener::OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source,
                                  int16_t startPage, bool append) {
   app::OpenPath(path, recursive, fromOutside, source, startPage, append);
+}
+
+bool ProgramPathOpener::CanOpen(const std::string& path) {
+  return CanOpenPath(path);
 }
 
 bool ProgramPathOpener::OpenFolder(const std::string& folder, const std::string& selectName, bool recursive,

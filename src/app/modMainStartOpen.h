@@ -21,6 +21,10 @@ namespace app {
 // that is empty once its blanks and quotes are gone is ignored.
 void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append);
 
+// A path OpenPath would open: it exists (as given or repaired), and is a folder, or a file that can
+// be read and is of a kind the program opens. Looks at the file's first bytes, never further.
+bool CanOpenPath(const std::string& path);
+
 // The first existing form of a mangled command-line path: the path without surrounding blanks,
 // then also without one leading and one trailing double quote; else that text with an
 // extension of more than three characters cut to three ("photo.jpgxx" → "photo.jpg"), or to
@@ -34,6 +38,7 @@ class ProgramPathOpener : public core::PathOpenerHooks {
  public:
   void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
                 bool append) override;
+  bool CanOpen(const std::string& path) override;
   bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append,
                   int32_t source) override;
 };

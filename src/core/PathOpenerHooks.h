@@ -17,6 +17,9 @@ class PathOpenerHooks {
   // Opens a folder, picture, archive, PDF file or video by the path's kind (app::OpenPath).
   virtual void OpenPath(const std::string& /*path*/, bool /*recursive*/, bool /*fromOutside*/, int32_t /*source*/,
                         int16_t /*startPage*/, bool /*append*/) {}
+  // Whether OpenPath would open the path (it exists, can be read, is of a kind the program opens):
+  // what asks for it gives way to the work under way only then.
+  virtual bool CanOpen(const std::string& /*path*/) { return true; }
   // Lists a folder's images as the page list (ui::OpenFolder); true when the list was
   // replaced.
   virtual bool OpenFolder(const std::string& /*folder*/, const std::string& /*selectName*/, bool /*recursive*/,

@@ -82,7 +82,7 @@ frmMain::frmMain() : Form("frmMain", tk::FormLifetime::Kept) {
 }
 
 frmMain::~frmMain() {
-  RemoveCommandGate();
+  RemoveInputGate();
   if (viewer::AttachedPageWindow() == this) viewer::AttachPageWindow(nullptr);
   if (ui::MainWindow() == this) ui::SetMainWindow(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "platform/toolkit/ControlArray.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Graphics.h"
+#include "platform/toolkit/Input.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/ListBox.h"
 #include "platform/toolkit/Menu.h"
@@ -21,6 +22,7 @@
 #include "ui/MainWindowControls.h"
 #include "ui/ToolbarLayout.h"
 #include "viewer/PageWindow.h"
+#include "viewer/ReaderAsks.h"
 
 namespace modMainStart {
 class IFileList;
@@ -33,6 +35,15 @@ namespace mainwindow {
 struct PlayerCommands;
 struct ListTarget;
 struct SlideFrame;
+
+// What an input asks of the pages, for when it must wait, and whether it opens a menu, which opens
+// at once.
+struct InputAsk {
+  viewer::AskKind kind = viewer::AskKind::Other;
+  uintptr_t same = 0;  // ties asks of a kind (viewer/ReaderAsks.h)
+  bool opensMenu = false;
+};
+
 }  // namespace mainwindow
 
 // The main window: the viewport with the page, the toolbar, the page-list panel, the magnifier,
@@ -910,13 +921,17 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // Past the last page of a comic: its position, its rating, the slideshow off.
   void RunEndOfArchiveActions();
   bool endOfArchiveStepsRunning_ = false;
-  // Keeps `turn` for when the show under way ends; false when none is under way.
-  bool KeepTurnWhileShowing(void (frmMain::*turn)());
   bool PassingTurn(int16_t page, bool goingBack = false);
-  // The menus' and the toolbar's commands given during a show wait for its end (frmMainCommandGate.cpp).
-  void PutCommandGate();
-  void RemoveCommandGate();
-  bool KeepCommand(tk::Control& control, std::function<void()> click);
+  // The window's input and the hand-offs wait while it is busy (input/frmMainInputGate.cpp).
+  using InputAsk = mainwindow::InputAsk;
+  void PutInputGate();
+  void RemoveInputGate();
+  bool KeepInput(const tk::input::Input& input, std::function<void()> deliver);
+  InputAsk AskOf(const tk::input::Input& input);
+  InputAsk KeyAsk(int KeyCode, int Shift);
+  InputAsk PressAsk(const tk::Control& target, int Button, double X, double Y);
+  InputAsk PagePressAsk(const tk::Control& target, int Button, double X, double Y);
+  InputAsk ToolbarPressAsk(const tk::Control& target, int Button);
   // After a page turn the hidden focus box takes the keyboard focus, so no toolbar button keeps it.
   void GiveFocusBack();
   // The hidden focus box takes the focus, unless it is disabled or this is the worker.
@@ -939,7 +954,6 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void WirePageList();
   // ShowPage with the transition, and the message when the page cannot be shown.
   bool ShowListPage(int16_t page);
-  bool KeepListPress();
   void PressListRow();
   void RightPressOnList(double X, double Y);
   void RecordListPress();
@@ -1087,7 +1101,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void RunMouseAction(int16_t code, PressSurface surface, bool isDouble, double X, double Y, mainwindow::TwipPoint at);
   void RunMouseActionNow(int16_t code, PressSurface surface, bool isDouble, double X, double Y,
                          mainwindow::TwipPoint at);
-  viewer::AskKind MouseActionAskKind(int16_t code, const void*& toggled);
+  viewer::AskKind MouseActionAskKind(int16_t code, uintptr_t& toggled);
   void CentreOn(double xTwips, double yTwips);
   void PrepareDrag(double xTwips, double yTwips);
   void PressOnTwin(PressSurface surface, int Button, double X, double Y, mainwindow::TwipPoint at);

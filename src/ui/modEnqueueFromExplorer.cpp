@@ -9,6 +9,7 @@
 #include "platform/instance/HandOffListener.h"
 #include "platform/instance/InstanceSockets.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Input.h"
 
 namespace modEnqueueFromExplorer {
 
@@ -91,13 +92,15 @@ bool SendPathToInstance(core::WindowHandle h, const std::string& path) {
   return h > 0 && platform::SendHandOff(h, path);
 }
 
-bool ListenForHandOffs(std::function<void(const std::string&)> receive) {
+bool ListenForHandOffs(std::function<void(const std::string& path, uint64_t sender)> receive) {
   BindReceiverFile();
   // The sender is answered as soon as the path is queued: opening it may show a dialog or a
-  // message that waits for the user, and the later start must not wait with it.
+  // message that waits for the user, and the later start must not wait with it. The path meets
+  // the window's input gate like the reader's own input.
   return platform::StartHandOffListener({[] { return MainWindowHooked; },
-                                         [receive](const std::string& path) {
-                                           tk::PostDeferred([receive, path] { receive(path); });
+                                         [receive](const std::string& path, uint64_t sender) {
+                                           tk::input::HandOff(path, sender,
+                                                              [receive, path, sender] { receive(path, sender); });
                                            return static_cast<uint8_t>(kAnswer);
                                          }});
 }

@@ -43,10 +43,10 @@ bool SendPathToInstance(core::WindowHandle h, const std::string& path);
 
 // This copy listens for hand-offs until it ends; false when it cannot (no private folder, no
 // display loop), and the copy then runs alone. Each path taken while the main window is hooked
-// goes to `receive`: the viewer's (app/modEnqueueFromExplorerReceiver.h), or that of a copy that
-// only stands in for a viewer (the hand-off tests' peer process). Listening again while listening
-// keeps the first receiver.
-bool ListenForHandOffs(std::function<void(const std::string&)> receive);
+// goes to `receive` with the process that sent it, through the window's input gate: the viewer's
+// (app/modEnqueueFromExplorerReceiver.h), or that of a copy that only stands in for a viewer (the
+// hand-off tests' peer process). Listening again while listening keeps the first receiver.
+bool ListenForHandOffs(std::function<void(const std::string& path, uint64_t sender)> receive);
 void StopListeningForHandOffs();
 
 }  // namespace modEnqueueFromExplorer

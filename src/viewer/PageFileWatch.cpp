@@ -10,6 +10,7 @@
 #include "core/modMainStartState.h"
 #include "imaging/PictureCache.h"
 #include "ui/modViewerWaits.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 
@@ -30,7 +31,8 @@ std::optional<std::chrono::system_clock::time_point> PageFileTime(int16_t page) 
 }  // namespace
 
 void ReloadRewrittenPages() {
-  if (modMainStart::OpenMode != modMainStart::OpenModes::Images) return;
+  // A show or the reader's asks hold the slots: the next tick looks again.
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Images || PagesHeldBack()) return;
   for (PictureCache& slot : PageCacheSlots) {
     if (slot.mFileDateTime <= std::chrono::system_clock::time_point{} || slot.mPagNumber <= -1) continue;
     const auto written = PageFileTime(slot.mPagNumber);

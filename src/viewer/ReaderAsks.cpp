@@ -15,9 +15,12 @@
 namespace viewer {
 namespace {
 
+// Far beyond what a reader asks during any wait; what comes past it is not kept.
+constexpr size_t kMostAsksWaiting = 256;
+
 struct Ask {
   AskKind kind;
-  const void* what;
+  uintptr_t same;
   std::function<void()> run;
 };
 
@@ -37,8 +40,7 @@ Asks& S() {
   return asks;
 }
 
-// A flag set for the time an ask is done, put back as it was after: an ask may wait with events
-// running, and asks kept meanwhile are done inside it once no show holds them back.
+// A flag set for the time an ask is done, put back as it was after.
 class FlagFor {
  public:
   FlagFor(bool& flag, bool value) : flag_(flag), was_(flag) { flag_ = value; }
@@ -51,7 +53,7 @@ class FlagFor {
   bool was_;
 };
 
-// Asks wait for a show, and for a document being opened.
+// A show or a document being opened holds every ask back.
 bool HeldBack() {
   return ShowingPage || S().opening > 0;
 }
@@ -60,71 +62,135 @@ bool Replaces(AskKind kind) {
   return kind == AskKind::Jump || kind == AskKind::Stop || kind == AskKind::Document || kind == AskKind::Exit;
 }
 
-// What the open document was asked goes; another document or the exit asked for stays.
-void DropAsksOfTheDocument() {
+// What the open document was asked goes; the exit stays, and what only finishes other input. Other
+// documents stay unless `replacing` names the hand-off that replaces them (0: any other).
+void DropAsksOfTheDocument(std::optional<uintptr_t> replacing) {
   S().turnedTo.reset();
-  std::erase_if(S().waiting, [](const Ask& ask) { return ask.kind != AskKind::Document && ask.kind != AskKind::Exit; });
+  std::erase_if(S().waiting, [replacing](const Ask& ask) {
+    if (ask.kind == AskKind::Exit || ask.kind == AskKind::Follow) return false;
+    if (ask.kind != AskKind::Document) return true;
+    return replacing && (*replacing == 0 || ask.same != *replacing);
+  });
 }
 
-// True when `ask` cancels the same toggle waiting last.
-bool CancelsToggle(AskKind kind, const void* what) {
+// True when a toggle cancels the same one waiting in the run of toggles at the end of the queue,
+// which is dropped; what follows it stays.
+bool CancelsToggle(uintptr_t same) {
   std::deque<Ask>& waiting = S().waiting;
-  if (kind != AskKind::Toggle || what == nullptr || waiting.empty()) return false;
-  const Ask& last = waiting.back();
-  if (last.kind != AskKind::Toggle || last.what != what) return false;
-  waiting.pop_back();
+  for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
+    if (it->kind == AskKind::Follow) continue;
+    if (it->kind != AskKind::Toggle) return false;
+    if (it->same == same) {
+      waiting.erase(std::next(it).base());
+      return true;
+    }
+  }
+  return false;
+}
+
+// A later move of a drag replaces the one waiting last.
+bool ReplacesDrag(uintptr_t same, std::function<void()>& run) {
+  std::deque<Ask>& waiting = S().waiting;
+  if (waiting.empty() || waiting.back().kind != AskKind::Follow || waiting.back().same != same) return false;
+  waiting.back().run = std::move(run);
   return true;
 }
 
-void Keep(AskKind kind, std::function<void()> run, const void* what) {
+bool Joins(AskKind kind, uintptr_t same, std::function<void()>& run) {
+  if (same == 0) return false;
+  if (kind == AskKind::Toggle) return CancelsToggle(same);
+  if (kind == AskKind::Follow) return ReplacesDrag(same, run);
+  return false;
+}
+
+// The next ask that counts for turns and toggles.
+const Ask* NextCounting() {
+  for (const Ask& ask : S().waiting) {
+    if (ask.kind != AskKind::Follow) return &ask;
+  }
+  return nullptr;
+}
+
+void Keep(AskKind kind, std::function<void()> run, uintptr_t same) {
   std::deque<Ask>& waiting = S().waiting;
   if (kind == AskKind::Jump) std::erase_if(waiting, [](const Ask& ask) { return ask.kind == AskKind::Turn; });
-  if (kind == AskKind::Document) DropAsksOfTheDocument();
+  // Escape stops the pages asked for and not yet shown as it stops the one on its way.
+  if (kind == AskKind::Stop)
+    std::erase_if(waiting, [](const Ask& ask) { return ask.kind == AskKind::Turn || ask.kind == AskKind::Jump; });
+  if (kind == AskKind::Document) DropAsksOfTheDocument(same);
   if (kind == AskKind::Exit) {
     waiting.clear();
     // A folder being listed stops as well: the window goes once the opening has ended.
     modMainStart::FolderLoadCancelled = true;
   }
-  if (!CancelsToggle(kind, what)) waiting.push_back({kind, what, std::move(run)});
+  if (!Joins(kind, same, run) && waiting.size() < kMostAsksWaiting) waiting.push_back({kind, same, std::move(run)});
   // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
   if (Replaces(kind) || ReadAheadExtracting()) platform::RequestGiveUp();
-  if (!HeldBack()) ResumeReaderAsks();
+  ResumeReaderAsks();
 }
 
-// Each ask may start a show of its own, which holds the rest back until it ends and resumes them.
-void DoWaiting() {
+void DoNextAsk();
+
+// Once nothing of the program runs (the top of the loop), after the events already waiting.
+void PostNextAsk() {
+  tk::PostDeferred([] { tk::PostOutsideHandlers(DoNextAsk); });
+}
+
+// One ask a turn of the loop: it may start a show of its own, which holds the rest back until it
+// ends and resumes them; the reader's input in between is kept behind them.
+void DoNextAsk() {
   Asks& asks = S();
   asks.posted = false;
-  while (!HeldBack() && !asks.waiting.empty()) {
-    const Ask ask = std::move(asks.waiting.front());
-    asks.waiting.pop_front();
-    const bool passing =
-        ask.kind == AskKind::Turn && !asks.waiting.empty() && asks.waiting.front().kind == AskKind::Turn;
-    {
-      const FlagFor running(asks.running, true);
-      const FlagFor document(asks.runningDocument, ask.kind == AskKind::Document);
-      const FlagFor turn(asks.passingTurn, passing);
-      core::RunSkipping(ask.run);
-    }
-    // The last of the turns has shown where they got to.
-    if (!passing) asks.turnedTo.reset();
+  if (asks.waiting.empty() || HeldBack()) return;
+  if (platform::EndRequested()) {
+    asks.waiting.clear();
+    return;
   }
+  if (tk::MenuOpen()) {
+    asks.posted = true;
+    tk::WhenNoMenuOpen([] {
+      S().posted = false;
+      ResumeReaderAsks();
+    });
+    return;
+  }
+  const Ask ask = std::move(asks.waiting.front());
+  asks.waiting.pop_front();
+  const Ask* next = NextCounting();
+  const bool passing = ask.kind == AskKind::Turn && next != nullptr && next->kind == AskKind::Turn;
+  {
+    const FlagFor running(asks.running, true);
+    const FlagFor document(asks.runningDocument, ask.kind == AskKind::Document);
+    const FlagFor turn(asks.passingTurn, passing);
+    core::RunSkipping(ask.run);
+  }
+  // The last of the turns has shown where they got to.
+  if (!passing && ask.kind != AskKind::Follow) asks.turnedTo.reset();
+  // The document asked for could not be opened: the one being opened goes on.
+  if (ask.kind == AskKind::Document && !ExitWaiting()) core::RunSkipping(ResumeGivenUpShow);
   // The read-ahead gave way to the reader; it goes on once nothing the reader asked waits.
-  if (asks.waiting.empty()) ResumeReadAheadResults();
+  if (asks.waiting.empty())
+    ResumeReadAheadResults();
+  else
+    ResumeReaderAsks();
 }
 
 }  // namespace
 
-bool KeepInputInTurn(AskKind kind, std::function<void()> ask, const void* what) {
-  if (!HeldBack() && S().waiting.empty()) return false;
-  Keep(kind, std::move(ask), what);
-  return true;
+bool InputWaits(bool ofRunningPress) {
+  if (HeldBack()) return true;
+  if (ofRunningPress) return false;
+  return S().running || !S().waiting.empty() || tk::HandlerRunning() || tk::MenuOpen();
+}
+
+void KeepAsk(AskKind kind, std::function<void()> ask, uintptr_t same) {
+  Keep(kind, std::move(ask), same);
 }
 
 bool KeepWhileShowing(AskKind kind, std::function<void()> ask) {
   const bool waitsForOpening = kind == AskKind::Document || kind == AskKind::Exit;
   if (!ShowingPage && !(waitsForOpening && S().opening > 0)) return false;
-  Keep(kind, std::move(ask), nullptr);
+  Keep(kind, std::move(ask), 0);
   return true;
 }
 
@@ -134,6 +200,10 @@ void ShowPageWhenFree(int16_t page, const ShowPageOptions& options) {
 
 bool AsksWaiting() {
   return !S().waiting.empty();
+}
+
+bool PagesHeldBack() {
+  return HeldBack() || S().running || AsksWaiting();
 }
 
 bool ExitWaiting() {
@@ -168,7 +238,7 @@ void ResumeReaderAsks() {
   Asks& asks = S();
   if (asks.posted || asks.waiting.empty()) return;
   asks.posted = true;
-  tk::PostDeferred(DoWaiting);
+  PostNextAsk();
 }
 
 void DropReaderAsks() {
@@ -181,7 +251,7 @@ OpeningDocument::OpeningDocument() {
   Asks& asks = S();
   ++asks.documents;
   ++asks.opening;
-  if (!asks.runningDocument) DropAsksOfTheDocument();
+  if (!asks.runningDocument) DropAsksOfTheDocument(std::nullopt);
   if (ShowingPage) platform::RequestGiveUp();
 }
 

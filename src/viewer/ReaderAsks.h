@@ -7,33 +7,42 @@
 
 #include "viewer/modShowPage.h"
 
-// What the reader asks for while page display is held back (a show under way, work that lets events
-// run while no show may start, or a document being opened): keys, commands of the menus and the
-// toolbar, clicks, the wheel, go to page, a file handed over or dropped. Each is kept and done once display may go on
-// again, in the order asked, so nothing is lost however long a show waits and nothing runs inside
-// it. A turn is done from the page the asks before it reached, so five turns go five pages on; a
-// jump replaces the turns still waiting, which would only lead away from it. What replaces the show
-// under way (a jump, Escape, another document, the exit) makes it give up its wait at once
-// (platform::GivenUp), and any ask makes a read-ahead give way. A page shown for a kept ask comes
-// without its transition: the reader is ahead of the screen.
+// What the reader asks for while the window is busy: the window's input gate (the toolkit's, put in
+// place by the main window) keeps every key, press, drag, wheel notch, command, drop, close and
+// hand-off that comes while a show, an opening, a menu, an ask kept earlier or any handler is under
+// way, and these are done here later, once each, in the order asked, one at a time at the top of
+// the event loop: never inside a show, an opening, another ask, a modal window or a menu. A kept ask
+// is its input delivered past the gate, so it is never kept again. A turn is done from the page the
+// asks before it reached, so five turns go five pages on; a jump replaces the turns still waiting,
+// which would only lead away from it. What replaces the show under way (a jump, Escape, another
+// document, the exit) makes it give up its wait at once (platform::GivenUp), and any ask makes a
+// read-ahead give way. A page shown for a kept ask comes without its transition: the reader is
+// ahead of the screen.
 namespace viewer {
 
 enum class AskKind {
   Turn,      // a step from the page last asked for: next, previous, a wheel notch
-  Jump,      // a page by its number: first, last, go to, a click in the page list
-  Toggle,    // switches part of the view on or off: two of the same in a row come to nothing
+  Jump,      // a page by its number: first, last, go to, a press in the page list
+  Toggle,    // switches part of the view on or off: the same twice in a run of toggles come to nothing
   Other,     // anything else a key or a command does
   Stop,      // Escape: the wait under way gives way
   Document,  // opens another document: the show under way ends, and what was asked of the open one goes
   Exit,      // closes the window: the show under way ends, and nothing else asked is done
+  Follow,    // only follows or finishes other input (a release, a key let go, a drag): never dropped
+             // with what it follows, and turns and toggles look past it
 };
 
-// For the places input enters the window: keeps `ask` while a show is under way, and also while
-// asks kept earlier still wait, so that input stays in order. True when it was kept. `what` names
-// a toggle (the same key or command), so that two in a row cancel out.
-bool KeepInputInTurn(AskKind kind, std::function<void()> ask, const void* what = nullptr);
-// For commands that kept input may run itself: keeps `ask` only while a show is under way (or, for
-// another document and the exit, while one is being opened).
+// Whether input that comes now must wait: a show or an opening under way, asks kept earlier, a menu
+// open, or the program's code running beneath it (the input would run inside). Input on a press
+// whose handler runs, waiting for its double click, waits only for a show or an opening.
+bool InputWaits(bool ofRunningPress = false);
+// Keeps `ask`, to be done in its turn. `same` (0: none) ties asks of a kind together: for a toggle,
+// the switch (two of the same in a run of toggles cancel out); for another document, the hand-off
+// it comes with (the paths of one stay one list, another document replaces them); for a drag, its
+// control (a later move replaces the one waiting last).
+void KeepAsk(AskKind kind, std::function<void()> ask, uintptr_t same = 0);
+// For roads that are not the reader's input (a step of the program asks for another document or
+// the exit while a show or an opening is under way): keeps `ask` only meanwhile. True when kept.
 bool KeepWhileShowing(AskKind kind, std::function<void()> ask);
 // Shows `page` now, or as a jump once the show under way ends.
 void ShowPageWhenFree(int16_t page, const ShowPageOptions& options = {});
@@ -41,6 +50,9 @@ void ShowPageWhenFree(int16_t page, const ShowPageOptions& options = {});
 bool AsksWaiting();
 // An ask kept earlier is being done now.
 bool KeptAskRunning();
+// Work that shows pages by itself (a timer) waits while a show, an opening or the reader's asks
+// hold the pages.
+bool PagesHeldBack();
 // The window is to close once what holds the asks back has ended: no page is shown meanwhile.
 bool ExitWaiting();
 // A kept turn is being done while more turns wait right behind it: it only moves the page the turns
@@ -58,8 +70,8 @@ struct PassedTurn {
 std::optional<PassedTurn> TakeTurnPassed();
 // The pages the turns count from: where the passing turns have got to, else the pages on screen.
 std::array<int16_t, 2> PagesTurnedFrom();
-// Page display may go on: from the next turn of the event loop the asks kept are done one after
-// another, for as long as no show holds them back.
+// Page display may go on: the asks kept are done one after another at the top of the event loop,
+// from its next turn, for as long as nothing holds them back.
 void ResumeReaderAsks();
 // The window that asked is going: nothing kept is done.
 void DropReaderAsks();

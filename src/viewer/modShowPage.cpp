@@ -292,6 +292,13 @@ void Tail() {
   });
 }
 
+// The last show that gave up its wait, for when what replaced it did not come.
+struct GivenUpShow {
+  int16_t page;
+  ShowPageOptions options;
+};
+std::optional<GivenUpShow> lastGivenUp;
+
 }  // namespace
 
 bool ShowPage(int16_t page, const ShowPageOptions& options) {
@@ -309,7 +316,16 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
     return false;
   }
   if (end == ShowEnd::Shown || end == ShowEnd::OutOfRange) Tail();
+  if (end == ShowEnd::GivenUp) lastGivenUp = GivenUpShow{page, options};
   return end == ShowEnd::Shown || end == ShowEnd::GivenUp;
+}
+
+void ResumeGivenUpShow() {
+  // Pictures handed over wait in the queue to replace the list: they are what comes.
+  if (tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled()) return;
+  const std::optional<GivenUpShow> show = std::exchange(lastGivenUp, std::nullopt);
+  if (!show || modMainStart::CurrentPage[0] != -1 || show->page > modMainStart::FileList().ListCount()) return;
+  ShowPage(show->page, show->options);
 }
 
 void ShowPageAgain(ShowPageOptions options) {

@@ -28,9 +28,13 @@ class HandOffStartTest : public testing::Test {
     pmtest::WriteFile(images + "/page.png", "not read by the sender");
   }
 
-  // A viewer that has come as far as storing its main window as the receiver.
+  // A viewer that has come as far as storing its main window as the receiver. It starts on a folder
+  // of its own: a first start without a path shows the first-run settings, and hand-offs wait for
+  // that dialog to close.
   void StartViewer(platform::ChildProcess& viewer) {
-    ASSERT_TRUE(pmtest::StartProgram(viewer, {}));
+    const std::string start = pmtest::FreshFolder("start");
+    pmtest::WriteFile(start + "/start.png", "a page of the viewer's own");
+    ASSERT_TRUE(pmtest::StartProgram(viewer, {start}));
     ASSERT_TRUE(pmtest::WaitUntil([&] { return ReceiverProcess() == viewer.Pid() || !viewer.IsRunning(); }));
     ASSERT_TRUE(viewer.IsRunning());
   }

@@ -35,7 +35,7 @@ tk::Form* mainWindow = nullptr;
 int handlingMs = 0;
 
 // Stands in for opening a handed path: records it, lets events run for a while, records its end.
-void RecordOpen(const std::string& path) {
+void RecordOpen(const std::string& path, uint64_t /*sender*/) {
   pmtest::AppendRecord(recordFile, "open", path);
   ui::WaitSeconds(static_cast<float>(handlingMs) / 1000.0f);
   pmtest::AppendRecord(recordFile, "done", path);

@@ -63,7 +63,7 @@ TEST_F(AnotherComicDuringShowTest, TheNewComicShowsItsOwnFirstPageWhateverRoadOp
   const Road roads[] = {
       {"the menu's next comic", [](frmMain& m) { tk::input::Command(m.mnuNextCBFile); }},
       {"a drop", [&b](frmMain& m) { tk::input::Drop(m.pctImageVisible, {b}, tk::vbLeftButton, 0, 1, 1); }},
-      {"a hand-off", [&b](frmMain&) { app::ReceivePathFromInstance(b); }},
+      {"a hand-off", [&b](frmMain&) { tk::input::HandOff(b, 1, [&b] { app::ReceivePathFromInstance(b); }); }},
       {"the comic manager's open",
        [&b](frmMain&) { core::CurrentPathOpenerHooks().OpenPath(b, true, false, modMainStart::kLastPath, 1, false); }},
   };
@@ -78,7 +78,7 @@ TEST_F(AnotherComicDuringShowTest, TheNewComicShowsItsOwnFirstPageWhateverRoadOp
       bool askedDuringShow = false;
       const auto ask = [&] {
         askedDuringShow = viewer::ShowingPage;
-        main.MenuSiguiente_Click();
+        tk::input::Command(main.MenuSiguiente);
         road.open(main);
       };
       if (hold == Hold::Extraction) {
@@ -94,7 +94,7 @@ TEST_F(AnotherComicDuringShowTest, TheNewComicShowsItsOwnFirstPageWhateverRoadOp
           decoders.Release();
         });
       }
-      main.MenuSiguiente_Click();
+      tk::input::Command(main.MenuSiguiente);
       RunOut();
       EXPECT_TRUE(askedDuringShow);
       EXPECT_EQ(modMainStart::FileList().Tag(), b);
@@ -107,9 +107,9 @@ TEST_F(AnotherComicDuringShowTest, TheNewComicShowsItsOwnFirstPageWhateverRoadOp
   }
 }
 
-// Recent entries clicked one after the other during a show open the comics they showed when
-// clicked, though each opening puts its comic first in the list.
-TEST_F(AnotherComicDuringShowTest, RecentEntriesClickedDuringAShowOpenTheComicsTheyShowed) {
+// Recent entries clicked one after the other during a show: the last one clicked replaces the
+// others, and opens the comic it showed when clicked.
+TEST_F(AnotherComicDuringShowTest, RecentEntriesClickedDuringAShowOpenTheLastComicClicked) {
   const std::string a = Comic("a.cbz", "a", 4, 11), b = Comic("b.cbz", "b", 2, 22), c = Comic("c.cbz", "c", 3, 33);
   for (const std::string& path : {c, b, a}) {
     app::OpenPath(path, true, false, modMainStart::kLastPath, 1, false);
@@ -125,12 +125,13 @@ TEST_F(AnotherComicDuringShowTest, RecentEntriesClickedDuringAShowOpenTheComicsT
     tk::input::Command(main.MenuReciente[2]);
     tk::input::Command(main.MenuReciente[1]);
   };
-  main.MenuSiguiente_Click();
+  tk::input::Command(main.MenuSiguiente);
   RunOut();
   EXPECT_TRUE(clickedDuringShow);
   EXPECT_EQ(modMainStart::FileList().Tag(), b);
   EXPECT_EQ(ShownHeight(), 22);
-  EXPECT_EQ(modMainStart::Setting(mainwindow::RecentSlot(1)), c);
+  // c never opened: the recent list is b, then a, which was open.
+  EXPECT_EQ(modMainStart::Setting(mainwindow::RecentSlot(1)), a);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the reader asks while a page is being shown: keys, presses in the page list and wheel notches
 // that come while a show waits (here for its page's file, as an outside program's wait lets events
-// run) are done once it ends, in the order asked, none lost and none done twice; a jump makes the
-// show give up its page, and turns kept one behind the other show only the page the last one reaches.
+// run) meet the window's input gate, and are done once the show ends, in the order asked, none lost
+// and none done twice; a jump makes the show give up its page, and turns kept one behind the other
+// show only the page the last one reaches.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "mainwindow/NavigationFixture.h"
 #include "mainwindow/input/modEnqueueFromExplorerMainWindow.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "support/OpenModes.h"
 #include "viewer/ReaderAsks.h"
@@ -36,12 +38,11 @@ class AsksDuringShowTest : public NavigationTest {
     NavigationMain& form = OpenDocument(kArchive, 10);
     for (tk::Menu* item : {&form.MenuSiguiente, &form.MenuAnterior}) item->SetEnabled(true);
     showSettled = [this](const HeardShow& show) { shown.push_back(show.first); };
+    form.MouseWheel = [](int keys, int delta) { mainwindow::HandleMouseWheel(keys, delta); };
     return form;
   }
-  static void Press(frmMain& form, int key) {
-    int shift = 0;
-    form.Form_KeyDown(key, shift);
-  }
+  static void Press(frmMain& form, int key) { tk::input::KeyDown(form, key, 0); }
+  static void Notch(frmMain& form) { tk::input::Wheel(form, 0, kWheelForward); }
 
   std::vector<int> shown;
 };
@@ -81,8 +82,8 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
        1,
        [](NavigationMain& f) {
          for (int page = 1; page <= 10; ++page) f.List_FP.AddItem(std::to_string(page));
-         f.List_FP.SetListIndex(7);
-         f.List_FP_MouseDown(tk::vbLeftButton, 0, 0, 0);
+         tk::input::Reset();
+         tk::input::MousePress(f.List_FP, tk::vbLeftButton, 0, 5, 7 * f.List_FP.ItemHeightPixels() + 1);
        },
        {8}},
       {"Escape gives the show up; a turn after it goes on from the page on screen",
@@ -94,9 +95,9 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
        {2}},
       {"wheel notches turn as keys do, each on the page on screen",
        1,
-       [](NavigationMain&) {
-         mainwindow::HandleMouseWheel(0, kWheelForward);
-         mainwindow::HandleMouseWheel(0, kWheelForward);
+       [](NavigationMain& f) {
+         Notch(f);
+         Notch(f);
        },
        {2, 3, 4}},
       {"a turn, then a notch that does not turn: the turn's page comes",
@@ -104,7 +105,7 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
        [this](NavigationMain& f) {
          Press(f, kPageDown);
          SetSlot(cfg::kWheelTurnsSlot, "0");
-         mainwindow::HandleMouseWheel(0, kWheelForward);
+         Notch(f);
        },
        {2, 3}},
       {"turns past the last page: the last page comes first",
@@ -120,10 +121,10 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
          Press(f, kPageUp);
        },
        {2, 1}},
-      {"a click on the page and a key, in the order they came",
+      {"a click on the toolbar and a key, in the order they came",
        1,
        [](NavigationMain& f) {
-         f.MenuAnterior_Click();
+         tk::input::Command(f.cmdAnt);
          Press(f, kPageDown);
          Press(f, kPageDown);
        },
@@ -147,7 +148,7 @@ TEST_F(AsksDuringShowTest, WhatComesWhileAPageIsShownIsDoneAfterItInOrder) {
       tk::DoEvents();
       c.ask(form);
     };
-    form.MenuSiguiente_Click();
+    tk::input::Command(form.MenuSiguiente);
     RunOut();
     EXPECT_GE(extractions, c.extraction);
     EXPECT_EQ(shown, c.shows);
@@ -165,9 +166,9 @@ TEST_F(AsksDuringShowTest, ATurnDuringTheStepsPastTheLastPageIsNotKept) {
   modMainStart::CurrentPage = {10, -1};
   int ratings = 0;
   stores.duringRating = [&] {
-    if (++ratings == 1) form.MenuSiguiente_Click();
+    if (++ratings == 1) tk::input::Command(form.MenuSiguiente);
   };
-  form.MenuSiguiente_Click();
+  tk::input::Command(form.MenuSiguiente);
   RunOut();
   EXPECT_EQ(ratings, 1);
   EXPECT_FALSE(viewer::AsksWaiting());
@@ -180,7 +181,7 @@ TEST_F(AsksDuringShowTest, AKeyAfterTheShowWaitsBehindTheKeysKeptDuringIt) {
     extractors.during = nullptr;
     Press(form, kEnd);
   };
-  form.MenuSiguiente_Click();
+  tk::input::Command(form.MenuSiguiente);
   ASSERT_TRUE(viewer::AsksWaiting());
   Press(form, kPageUp);  // the show is over; End has not run yet
   RunOut();

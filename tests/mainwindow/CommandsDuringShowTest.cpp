@@ -45,9 +45,9 @@ class CommandsDuringShowTest : public NavigationTest {
       tk::DoEvents();
       during();
     };
-    form.MenuSiguiente_Click();
+    tk::input::Command(form.MenuSiguiente);
   }
-  static void Press(frmMain& form, int key, int shift = 0) { form.Form_KeyDown(key, shift); }
+  static void Press(frmMain& form, int key, int shift = 0) { tk::input::KeyDown(form, key, shift); }
   std::vector<int> ShownPages() const {
     std::vector<int> pages;
     for (const HeardShow& show : shows) pages.push_back(show.first);
@@ -124,7 +124,7 @@ TEST_F(CommandsDuringShowTest, TheExitDuringAShowEndsItAndThenTheWindow) {
   const Case cases[] = {
       {"File > Exit", [](NavigationMain& f) { tk::input::Command(f.MenuSalir); }},
       {"Alt+F4", [](NavigationMain& f) { Press(f, kExitKey, tk::vbAltMask); }},
-      {"the window's close", [](NavigationMain& f) { tk::Unload(f, tk::vbFormControlMenu); }},
+      {"the window's close", [](NavigationMain& f) { tk::input::Close(f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,6 +24,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "slideshow/frmPreview.h"
+#include "support/KeptAsks.h"
 #include "support/ModeOverride.h"
 #include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
@@ -174,6 +175,7 @@ TEST_F(PageListEditTest, ThePopupsRemoveTakesTheRowItOpenedOn) {
   host.OnPopup([this](tk::Menu&) { return &main.menuListFPEliminar; });
   tk::input::Reset();
   tk::input::MousePress(main.List_FP, tk::vbRightButton, 0, 5, 2 * main.List_FP.ItemHeightPixels() + 1);
+  pmtest::DoKeptAsks();  // what is chosen in a pop-up is done once its press has been handled
   EXPECT_EQ(Order(), (std::vector<int>{1, 2, 4, 5, 6}));
   EXPECT_EQ(modMainStart::CurrentPage, (Pages{3, 4}));
   ExpectInStep();

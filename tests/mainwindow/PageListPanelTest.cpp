@@ -23,6 +23,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/TestHost.h"
+#include "support/KeptAsks.h"
 #include "support/TestFolders.h"
 #include "viewer/modDoublePages.h"
 #include "viewer/modPageCache.h"
@@ -231,6 +232,7 @@ TEST_F(PageListPressTest, AReleaseWhileThePressShowsItsPageEndsThePressAndTheNex
   duringShow = [this] { ReleaseAt(main, 2); };
   PressRow(main, 2);
   duringShow = nullptr;
+  pmtest::DoKeptAsks();  // the release kept during the show
   EXPECT_TRUE(main.bListReleaseDone);
   EXPECT_EQ(main.iDragFirst, -1);
   const std::vector<std::string> before = PageList();
@@ -316,6 +318,7 @@ TEST_F(PageListPanelTest, PlusOpensThePopupOnceWithin300MsAndItsItemsHideThePane
   const auto pressPlus = [&form](int button) {
     tk::input::Reset();
     tk::input::MousePress(form.cmdListActions, button, 0, 5, 5);
+    pmtest::DoKeptAsks();  // what was chosen in the pop-up
   };
   host.OnPopup([&form](tk::Menu& menu) {
     EXPECT_EQ(&menu, &form.MenuListFPPopUp);

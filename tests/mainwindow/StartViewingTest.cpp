@@ -23,8 +23,11 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/Clock.h"
 #include "platform/toolkit/Cursor.h"
+#include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Input.h"
 #include "support/FakeProcessRunner.h"
+#include "support/KeptAsks.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "ui/modMainStartFolders.h"
@@ -206,9 +209,13 @@ TEST_F(StartViewingTest, APageCommandWhileTheFirstListIsSetUpLeavesTheListWholeA
   int commands = 0;
   hooks.whileShowingPanel = [&main, &commands] {
     ++commands;
-    main.MenuSiguiente_Click();
+    tk::input::Command(main.MenuSiguiente);
   };
-  viewer::StartViewingList(1, true);
+  {
+    const tk::ProgramCodeRunning start;
+    viewer::StartViewingList(1, true);
+  }
+  pmtest::DoKeptAsks();
   EXPECT_EQ(commands, 1);
   EXPECT_EQ(modMainStart::FileList().ListCount(), 5);
   EXPECT_EQ(pages.loaded, (Texts{PageName(folder, 1), PageName(folder, 2)}));

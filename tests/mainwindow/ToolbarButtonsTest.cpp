@@ -10,6 +10,7 @@
 #include "mainwindow/KeysFixture.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "support/KeptAsks.h"
 #include "ui/frmResources.h"
 
 namespace {
@@ -227,6 +228,7 @@ TEST_F(ToolbarButtonsTest, AFailingChoiceLeavesTheExtraItemsHidden) {
   EXPECT_EQ(VisibleItems(form.menuDoublePageIndex), kDoublePageBar);
   host.OnPopup([&form](tk::Menu&) { return &form.mnuBarraAumentar2; });
   tk::input::MousePress(form.frmControles, tk::vbRightButton, 0, 2, 2);
+  pmtest::DoKeptAsks();  // what was chosen in the pop-up
   EXPECT_FALSE(form.menubarra233.Visible());
   EXPECT_FALSE(form.mnuBarraAumentar2.Visible());
   EXPECT_EQ(form.Calls(), "menuDoublePageChangePairs_Click, mnuBarraAumentar_Click");

@@ -15,7 +15,6 @@
 #include "mainwindow/commands/PageCommandsShared.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
-#include "viewer/ReaderAsks.h"
 
 namespace {
 
@@ -43,11 +42,7 @@ void frmMain::WireDrops() {
 
 // All but the last path are queued; the last shows at once. Only a single comic opens at its
 // remembered page; from the second path on, folders add to the list the first one began.
-void frmMain::Form_OLEDragDrop(const tk::DropData& Data, int Button, int Shift, double X, double Y) {
-  // Dropped during a show: the show gives up, and the files open once it has ended.
-  if (viewer::KeepInputInTurn(viewer::AskKind::Document,
-                              [this, Data, Button, Shift, X, Y] { Form_OLEDragDrop(Data, Button, Shift, X, Y); }))
-    return;
+void frmMain::Form_OLEDragDrop(const tk::DropData& Data, int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {
   const std::vector<std::string>& files = Data.Files;
   const size_t n = files.size();
   if (n == 0) return;

@@ -65,15 +65,6 @@ void frmMain::WireNavigation() {
   MenuSalir.Click = [this] { MenuSalir_Click(); };
 }
 
-// A turn asked for while a page is being shown (a click on the page or on the toolbar) is done
-// from the page that show puts on screen, once it ends; the steps past the last page take none.
-bool frmMain::KeepTurnWhileShowing(void (frmMain::*turn)()) {
-  if (endOfArchiveStepsRunning_ || !viewer::KeepWhileShowing(viewer::AskKind::Turn, [this, turn] { (this->*turn)(); }))
-    return false;
-  GiveFocusBack();
-  return true;
-}
-
 // A turn more kept turns follow only moves on the page they count from; the last one shows it. A
 // pair's turns are each shown: a pair depends on the pages it holds.
 bool frmMain::PassingTurn(int16_t page, bool goingBack) {
@@ -90,7 +81,6 @@ bool frmMain::ShowTurnPassed() {
 }
 
 void frmMain::MenuSiguiente_Click() {
-  if (KeepTurnWhileShowing(&frmMain::MenuSiguiente_Click)) return;
   const mainwindow::PageTurn turn = mainwindow::NextPageTurn(DocumentOf(*this));
   switch (turn.action) {
     case mainwindow::PageTurnAction::ShowPage:
@@ -111,7 +101,6 @@ void frmMain::MenuSiguiente_Click() {
 }
 
 void frmMain::MenuAnterior_Click() {
-  if (KeepTurnWhileShowing(&frmMain::MenuAnterior_Click)) return;
   const mainwindow::PageTurn turn = mainwindow::PreviousPageTurn(DocumentOf(*this));
   if (turn.action != mainwindow::PageTurnAction::ShowPage) {
     ShowTurnPassed();

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "mainwindow/frmMain.h"
-#include "viewer/ReaderAsks.h"
 
 namespace {
 
@@ -132,11 +131,21 @@ void frmMain::ToolbarButton_Click(ui::ToolbarButton button) {
   FocusCmdHaveFocus();
 }
 
+// What a press on the toolbar asks, for when it must wait: a pop-up opens at once; a left press
+// that only leads to the click asks nothing of its own.
+frmMain::InputAsk frmMain::ToolbarPressAsk(const tk::Control& target, int Button) {
+  const bool right = Button == tk::vbRightButton;
+  if (&target == &frmControles) return right ? InputAsk{.opensMenu = true} : InputAsk{viewer::AskKind::Follow};
+  for (const ButtonAction& action : kButtonActions) {
+    if (&ToolbarButtonOf(action.button) != &target) continue;
+    if (!right) return {action.press != nullptr ? viewer::AskKind::Other : viewer::AskKind::Follow};
+    if (action.right != nullptr) return {};
+    return action.popup != nullptr ? InputAsk{.opensMenu = true} : InputAsk{viewer::AskKind::Follow};
+  }
+  return {};
+}
+
 void frmMain::ToolbarButton_MouseDown(ui::ToolbarButton button, int Button) {
-  // A press during a show, its pop-up included, comes once the show ends.
-  if (viewer::KeepInputInTurn(viewer::AskKind::Other,
-                              [this, button, Button] { ToolbarButton_MouseDown(button, Button); }))
-    return;
   const ButtonAction& action = ActionOf(button);
   if (Button != tk::vbRightButton) {
     // The rotation button acts on the press, not on the release.
@@ -166,9 +175,6 @@ void frmMain::cmdAnt_Click() {
 
 void frmMain::frmControles_MouseDown(int Button, int Shift, double X, double Y) {
   if (Button != tk::vbRightButton) return;
-  if (viewer::KeepInputInTurn(viewer::AskKind::Other,
-                              [this, Button, Shift, X, Y] { frmControles_MouseDown(Button, Shift, X, Y); }))
-    return;
   ShownWhileOpen extras(*this, kToolbarFrameExtras);
   ShowStyledPopup(mnuBarra);
 }

@@ -48,7 +48,7 @@ class FastGlide {
 
 // One test of the dispatcher: the rows whose key runs the action (the second -1 when only one),
 // the condition without which the key does nothing (nullptr: none), and what the key asks of the
-// pages, for when it must wait for a show.
+// pages, for when it must wait.
 struct frmMain::ShortcutTest {
   std::array<int8_t, 2> rows;
   void (*action)(frmMain& form, int shift);
@@ -127,21 +127,18 @@ const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
 void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
   AltAlone = KeyCode == tk::vk::kAlt && Shift == tk::vbAltMask;
   if (KeyCode != tk::vk::kAlt && Shift == tk::vbAltMask) AltCombined = true;
-  const int key = KeyCode;
-  const int shift = Shift;
-  // A key pressed while a page is being shown is done when the show ends, in its turn; two of the
-  // same toggle in a row cancel out.
-  // Escape stops a folder being listed at once, though the rest of what it does waits its turn.
-  if (key == tk::vk::kEscape) modMainStart::FolderLoadCancelled = true;
-  const ShortcutTest* test = MatchingShortcut(key, shift);
-  const viewer::AskKind kind = key == tk::vk::kEscape ? viewer::AskKind::Stop
-                               : test == nullptr      ? viewer::AskKind::Other
-                                                      : test->ask;
-  if (!viewer::KeepInputInTurn(
-          kind, [this, key, shift] { RunKey(key, shift); }, test))
-    RunKey(key, shift);
+  RunKey(KeyCode, Shift);
   KeyCode = 0;
   Shift = 0;
+}
+
+// What a key asks of the pages, for when it must wait: Escape gives way, a row asks what its test
+// says; two presses of the same toggle's key cancel out.
+frmMain::InputAsk frmMain::KeyAsk(int KeyCode, int Shift) {
+  if (KeyCode == tk::vk::kEscape) return {viewer::AskKind::Stop};
+  const ShortcutTest* test = MatchingShortcut(KeyCode, Shift);
+  if (test == nullptr) return {};
+  return {test->ask, test->ask == viewer::AskKind::Toggle ? reinterpret_cast<uintptr_t>(test) : 0};
 }
 
 void frmMain::RunKey(int KeyCode, int Shift) {

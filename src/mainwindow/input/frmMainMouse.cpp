@@ -94,7 +94,7 @@ void frmMain::DecideSingleClick(PressSurface surface, int Button, int side, doub
 // point; codes 5, 12, 13 and 14 run without looking at their menu items.
 // What an action asks of the pages, for when it must wait for the show under way; a toggle is
 // named by the menu item it switches. Any other action only waits its turn.
-viewer::AskKind frmMain::MouseActionAskKind(int16_t code, const void*& toggled) {
+viewer::AskKind frmMain::MouseActionAskKind(int16_t code, uintptr_t& toggled) {
   using viewer::AskKind;
   struct Row {
     int16_t code;
@@ -113,17 +113,45 @@ viewer::AskKind frmMain::MouseActionAskKind(int16_t code, const void*& toggled) 
   };
   const auto row = std::find_if(std::begin(kRows), std::end(kRows), [code](const Row& r) { return r.code == code; });
   if (row == std::end(kRows)) return AskKind::Other;
-  if (row->item != nullptr) toggled = &(this->*row->item);
+  if (row->item != nullptr) toggled = reinterpret_cast<uintptr_t>(&(this->*row->item));
   return row->kind;
+}
+
+// What a press on the page or the magnifier asks: its single click's action, found as the press
+// will find it; a pop-up menu opens at once.
+frmMain::InputAsk frmMain::PagePressAsk(const tk::Control& target, int Button, double X, double Y) {
+  double windowX = 0;
+  if (&target == &ImageVisible)
+    windowX = PictureToWindow(X, Y).x;
+  else if (&target == &pctImageVisible)
+    windowX = pctImageVisible.Left() + X;
+  else if (&target == &pctLupa)
+    windowX = pctLupa.Left() + X;
+  else
+    windowX = LupaPictureToWindow(X, Y).x;
+  const int side = mainwindow::SideOfPress(cfg::Flag(cfg::kSeparateHalvesSlot), windowX - pctImageVisible.Left(),
+                                           pctImageVisible.Width());
+  const int16_t code = ClickAction(Button, side);
+  if (code == mainwindow::kActionPopup) return {.opensMenu = true};
+  uintptr_t toggled = 0;
+  const viewer::AskKind kind = MouseActionAskKind(code, toggled);
+  return {kind, toggled};
 }
 
 void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, double X, double Y,
                              mainwindow::TwipPoint at) {
-  // A click during a show is done once it ends, in turn with the keys.
-  const void* toggled = nullptr;
-  const viewer::AskKind kind = MouseActionAskKind(code, toggled);
-  const auto run = [this, code, surface, isDouble, X, Y, at] { RunMouseActionNow(code, surface, isDouble, X, Y, at); };
-  if (!viewer::KeepInputInTurn(kind, run, toggled)) run();
+  // A press that opened its menu at once during a show, and was double clicked: its action waits
+  // for the show like any input.
+  if (code != mainwindow::kActionPopup && viewer::InputWaits(true)) {
+    uintptr_t toggled = 0;
+    const viewer::AskKind kind = MouseActionAskKind(code, toggled);
+    const auto run = [this, code, surface, isDouble, X, Y, at] {
+      RunMouseActionNow(code, surface, isDouble, X, Y, at);
+    };
+    viewer::KeepAsk(kind, run, toggled);
+    return;
+  }
+  RunMouseActionNow(code, surface, isDouble, X, Y, at);
 }
 
 void frmMain::RunMouseActionNow(int16_t code, PressSurface surface, bool isDouble, double X, double Y,

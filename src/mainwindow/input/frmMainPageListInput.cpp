@@ -16,7 +16,6 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/Units.h"
 #include "ui/frmResources.h"
-#include "viewer/ReaderAsks.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
@@ -83,23 +82,8 @@ bool frmMain::ShowListPage(int16_t page) {
 }
 
 void frmMain::List_FP_MouseDown(int Button, int /*Shift*/, double X, double Y) {
-  if (Button == tk::vbLeftButton && !KeepListPress()) PressListRow();
-  if (Button == tk::vbRightButton && !bListBusy &&
-      !viewer::KeepInputInTurn(viewer::AskKind::Other, [this, X, Y] { RightPressOnList(X, Y); }))
-    RightPressOnList(X, Y);
-}
-
-// A press while a page is being shown shows its row once the show ends, with its partner in double
-// page as a release would; it carries nothing, and its release does nothing.
-bool frmMain::KeepListPress() {
-  const auto page = static_cast<int16_t>(List_FP.ListIndex() + 1);
-  const bool kept = viewer::KeepInputInTurn(viewer::AskKind::Jump, [this, page] {
-    if (ShowListPage(page) && menuDoublePage.Checked()) ReleaseInDoublePage();
-  });
-  if (!kept) return false;
-  bListReleaseDone = true;
-  iDragFirst = iDragSecond = -1;
-  return true;
+  if (Button == tk::vbLeftButton) PressListRow();
+  if (Button == tk::vbRightButton && !bListBusy) RightPressOnList(X, Y);
 }
 
 // A release while the page was being shown ends the press there, and the next release with it.
@@ -222,8 +206,7 @@ void frmMain::ReleaseInDoublePage() {
 // list itself.
 void frmMain::List_FP_KeyDown(int& KeyCode, int Shift) {
   if (KeyCode != tk::vk::kDelete && KeyCode != tk::vk::kBackspace) return;
-  if (!viewer::KeepInputInTurn(viewer::AskKind::Other, [this, Shift] { RemoveListPageByKey(Shift); }))
-    RemoveListPageByKey(Shift);
+  RemoveListPageByKey(Shift);
 }
 
 void frmMain::RemoveListPageByKey(int Shift) {
@@ -240,11 +223,7 @@ void frmMain::List_FP_LostFocus() {
 // --- The "+" label ---
 
 // The click that closes the pop-up lands on "+" again: the resting timer keeps it from reopening.
-void frmMain::cmdListActions_MouseDown(int Button, int Shift, double X, double Y) {
-  // Its pop-up would hold a show under way: it opens once the show ends.
-  if (viewer::KeepInputInTurn(viewer::AskKind::Other,
-                              [this, Button, Shift, X, Y] { cmdListActions_MouseDown(Button, Shift, X, Y); }))
-    return;
+void frmMain::cmdListActions_MouseDown(int Button, int /*Shift*/, double X, double /*Y*/) {
   FocusCmdHaveFocus();
   tk::TimerControl& resting = tk::FormOf<frmResources>().tmrListActions;
   if (resting.Enabled()) return;

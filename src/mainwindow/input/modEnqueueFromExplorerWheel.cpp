@@ -152,9 +152,7 @@ void RunWheelNotch(int32_t keys, int32_t delta) {
 }  // namespace
 
 void HandleMouseWheel(int32_t keys, int32_t delta) {
-  // A notch while a page is being shown counts once the show ends, in its turn.
-  if (!viewer::KeepInputInTurn(viewer::AskKind::Turn, [keys, delta] { RunWheelNotch(keys, delta); }))
-    RunWheelNotch(keys, delta);
+  RunWheelNotch(keys, delta);
 }
 
 }  // namespace mainwindow

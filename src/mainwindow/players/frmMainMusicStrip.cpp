@@ -161,7 +161,6 @@ void frmMain::pctWinamp_MouseMove(int Button, int /*Shift*/, double /*X*/, doubl
 
 void frmMain::PopupMnuWinamp(int Button) {
   if (Button != tk::vbRightButton) return;
-  if (viewer::KeepInputInTurn(viewer::AskKind::Other, [this, Button] { PopupMnuWinamp(Button); })) return;
   PopupMenu(mnuWinamp, tk::vbRightButton);
 }
 

@@ -58,7 +58,7 @@ void frmMain::Form_Load() {
         modEnqueueFromExplorer::HookPictureBoxMouse(pctLupa.hWnd(), m_lpPrevWndProcpctLupa);
       },
       [this] { Button45DoubleClick = false; },
-      [this] { PutCommandGate(); },
+      [this] { PutInputGate(); },
       [this] {
         if (modMainStart::SplashInUse) modEnqueueFromExplorer::StoreActiveWindowHandle(hWnd());
       },

@@ -156,7 +156,7 @@ void frmMain::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  RemoveCommandGate();
+  RemoveInputGate();
   // Nothing read late may leave a work folder behind the clean-up below, nor come in to the page
   // cache, whose pictures go with the resource window.
   modManageFiles::SetWorkFoldersClosed(true);

@@ -28,6 +28,7 @@ constexpr int kBacklog = 64;
 // the connection usually ends inside one of their own signals.
 struct Connection {
   int fd = -1;
+  pid_t sender = 0;
   HandOffReader reader;
   QSocketNotifier* notifier = nullptr;
   QTimer* deadline = nullptr;
@@ -126,13 +127,15 @@ void Listener::AcceptPending() {
     const int fd = accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0 && errno == EINTR) continue;
     if (fd < 0) return;
-    if (!detail::PeerIsOurs(fd, nullptr)) {
+    pid_t sender = 0;
+    if (!detail::PeerIsOurs(fd, &sender)) {
       close(fd);
       continue;
     }
     const int key = nextKey_++;
     Connection& connection = connections_[key];
     connection.fd = fd;
+    connection.sender = sender;
     connection.notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
     QObject::connect(connection.notifier, &QSocketNotifier::activated, connection.notifier,
                      [this, key] { ReadFrom(key); });
@@ -165,11 +168,12 @@ void Listener::ReadFrom(int key) {
 
 void Listener::Handle(int key, const std::string& message) {
   const std::string path = message;  // the connection goes now, and its reader with it
+  const auto sender = static_cast<uint64_t>(connections_.at(key).sender);
   const int fd = Release(key);
   // Taking the path may run events, and with them other connections or even Stop; this one no
   // longer belongs to the listener.
   if (receiver_.accepting && receiver_.accepting() && detail::SendAll(fd, std::string(1, char(kHandOffTaken)))) {
-    const uint8_t answer = receiver_.receive ? receiver_.receive(path) : 0;
+    const uint8_t answer = receiver_.receive ? receiver_.receive(path, sender) : 0;
     detail::SendAll(fd, std::string(1, static_cast<char>(answer)));
   }
   close(fd);

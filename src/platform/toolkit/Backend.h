@@ -42,6 +42,9 @@ class Backend {
   // Shows a pop-up menu at form pixels; returns the chosen item or nullptr.
   virtual Menu* PopupMenu(Form& form, Menu& menu, int xPx, int yPx) = 0;
   virtual void OpenMenu(Form& form, Menu& menu) = 0;
+  // A pop-up menu is open (the menu bar's included); `call` runs through the loop once none is.
+  virtual bool MenuOpen() = 0;
+  virtual void WhenNoMenuOpen(std::function<void()> call) = 0;
   // The program's loop; Quit ends it with an exit code.
   virtual int RunMainLoop() = 0;
   virtual void Quit(int exitCode) = 0;

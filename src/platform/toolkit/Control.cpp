@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/WindowHandles.h"
@@ -18,6 +20,17 @@ namespace {
 intptr_t NextHandle() {
   static std::atomic<uint32_t> next{0x1000};
   return platform::MakeWindowHandle(static_cast<int32_t>(getpid()), next.fetch_add(4));
+}
+
+// The living controls by handle: handles are never given twice, addresses are.
+struct LivingControls {
+  std::mutex mutex;
+  std::unordered_map<intptr_t, Control*> byHandle;
+};
+
+LivingControls& Living() {
+  static LivingControls living;
+  return living;
 }
 
 double ClampExtent(double twips) {
@@ -47,6 +60,10 @@ void detail::ReportHandlerError(const Control& control, const char* what) {
 }
 
 Control::Control(Control* parent, std::string name) : parent_(parent), name_(std::move(name)), handle_(NextHandle()) {
+  {
+    const std::lock_guard lock(Living().mutex);
+    Living().byHandle[handle_] = this;
+  }
   if (parent_ == nullptr) return;
   form_ = parent_->form_;
   parent_->children_.push_back(this);
@@ -54,6 +71,10 @@ Control::Control(Control* parent, std::string name) : parent_(parent), name_(std
 }
 
 Control::~Control() {
+  {
+    const std::lock_guard lock(Living().mutex);
+    Living().byHandle.erase(handle_);
+  }
   peer_.reset();
   if (parent_ == nullptr) return;
   std::erase(parent_->children_, this);
@@ -254,6 +275,12 @@ void Control::CopyPropertiesFrom(const Control& other) {
 }
 
 namespace detail {
+
+Control* ControlByHandle(intptr_t handle) {
+  const std::lock_guard lock(Living().mutex);
+  const auto found = Living().byHandle.find(handle);
+  return found == Living().byHandle.end() ? nullptr : found->second;
+}
 
 HandlerScope::HandlerScope(const Form* form) : form_(const_cast<Form*>(form)) {
   if (form_ != nullptr) ++form_->handlerDepth_;

@@ -216,6 +216,8 @@ std::function<void(const std::string&)> SetHandlerErrorReporter(std::function<vo
 
 namespace detail {
 void ReportHandlerError(const Control& control, const char* what);
+// The control that has `handle`, while it lives.
+Control* ControlByHandle(intptr_t handle);
 
 // Marks a handler of a form as running (deferred destruction waits for it).
 class HandlerScope {

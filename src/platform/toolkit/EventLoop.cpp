@@ -137,6 +137,26 @@ ModalHost* CurrentModalHost() {
   return modalHost;
 }
 
+bool HandlerRunning() {
+  return detail::RunningHandlers() > 0;
+}
+
+bool MenuOpen() {
+  auto* backend = detail::ActiveBackend();
+  return backend != nullptr && backend->MenuOpen();
+}
+
+void WhenNoMenuOpen(std::function<void()> call) {
+  auto run = [call = std::move(call)] {
+    detail::HandlerScope scope(nullptr);
+    call();
+  };
+  if (auto* backend = detail::ActiveBackend())
+    backend->WhenNoMenuOpen(std::move(run));
+  else
+    deferredCalls.push_back(std::move(run));
+}
+
 void DoEvents() {
   if (auto* backend = detail::ActiveBackend())
     backend->ProcessEvents();

@@ -36,6 +36,15 @@ class ProgramCodeRunning {
   ProgramCodeRunning& operator=(const ProgramCodeRunning&) = delete;
 };
 
+// Program code runs (an event's handler, a deferred call, the start, a modal window's loop under
+// one): input handled now would run inside it.
+bool HandlerRunning();
+
+// A pop-up menu is open, the menu bar's included; `call` runs through the loop, as a handler, once
+// none is (soon, when none is now).
+bool MenuOpen();
+void WhenNoMenuOpen(std::function<void()> call);
+
 // Blocks until a window event arrives, a timer falls due or maxMs have passed, without using the
 // processor meanwhile; then lets pending events run as DoEvents does.
 void WaitForEvents(int64_t maxMs);

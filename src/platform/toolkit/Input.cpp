@@ -1,17 +1,34 @@
 #include "platform/toolkit/Input.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/Clock.h"
 #include "platform/toolkit/Buttons.h"
+#include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Form.h"
 
 namespace tk::input {
 namespace {
 
 constexpr int kNotch = 120;
+
+// A press whose MouseDown handler runs.
+struct RunningPress {
+  intptr_t handle;
+  int button;
+};
+
+// A press the gate kept that has not been delivered yet: its double click goes with it.
+struct KeptPress {
+  intptr_t handle;
+  int button;
+  std::shared_ptr<bool> doubled;
+};
 
 struct State {
   const Control* lastTarget = nullptr;
@@ -20,14 +37,60 @@ struct State {
   bool lastWasDouble = false;
   bool releaseAfterDouble = false;
   int wheelRemainder = 0;
-  int doubleClickMs = 500;
-  CommandGate commandGate;
+  std::vector<RunningPress> runningPresses;
+  std::optional<KeptPress> keptPress;
 };
 
 State& S() {
   static State state;
   return state;
 }
+
+InputGate& Gate() {
+  static InputGate gate;
+  return gate;
+}
+
+int& DoubleClickTime() {
+  static int ms = 500;
+  return ms;
+}
+
+// True when the gate in place keeps `input`. Copied: the gate may replace itself while it runs.
+bool Kept(const Input& input, std::function<void()> deliver) {
+  const InputGate gate = Gate();
+  return gate && gate(input, std::move(deliver));
+}
+
+// What a kept input does once delivered: `step` on its control, if the control still lives and its
+// form has not unloaded meanwhile.
+std::function<void()> OnLiving(Control& target, std::function<void(Control&)> step) {
+  const intptr_t handle = target.hWnd();
+  const bool formLoaded = target.ParentForm() == nullptr || target.ParentForm()->IsLoaded();
+  return [handle, formLoaded, step = std::move(step)] {
+    Control* control = detail::ControlByHandle(handle);
+    if (control == nullptr) return;
+    const Form* form = control->ParentForm();
+    if (formLoaded && form != nullptr && !form->IsLoaded()) return;
+    step(*control);
+  };
+}
+
+// A press on the control whose handler runs: of `button`, or of any when none is given.
+bool PressRunsOn(const Control& target, std::optional<int> button = std::nullopt) {
+  const std::vector<RunningPress>& running = S().runningPresses;
+  return std::any_of(running.begin(), running.end(), [&](const RunningPress& press) {
+    return press.handle == target.hWnd() && (!button || press.button == *button);
+  });
+}
+
+class PressRunning {
+ public:
+  PressRunning(const Control& target, int button) { S().runningPresses.push_back({target.hWnd(), button}); }
+  ~PressRunning() { S().runningPresses.pop_back(); }
+  PressRunning(const PressRunning&) = delete;
+  PressRunning& operator=(const PressRunning&) = delete;
+};
 
 // The form sees keys first when it previews them. A key it swallows (code 0), or on which it
 // unloads itself and so its controls' windows, goes no further.
@@ -36,9 +99,7 @@ Form* PreviewingForm(Control& target) {
   return form != nullptr && form != &target && form->KeyPreview() ? form : nullptr;
 }
 
-}  // namespace
-
-int KeyDown(Control& target, int keyCode, int shift) {
+int DeliverKeyDown(Control& target, int keyCode, int shift) {
   if (Form* form = PreviewingForm(target)) {
     form->Raise(form->KeyDown, keyCode, shift);
     if (keyCode == 0 || !form->IsLoaded()) return 0;
@@ -47,7 +108,7 @@ int KeyDown(Control& target, int keyCode, int shift) {
   return keyCode;
 }
 
-int KeyUp(Control& target, int keyCode, int shift) {
+int DeliverKeyUp(Control& target, int keyCode, int shift) {
   if (Form* form = PreviewingForm(target)) {
     form->Raise(form->KeyUp, keyCode, shift);
     if (keyCode == 0 || !form->IsLoaded()) return 0;
@@ -56,7 +117,7 @@ int KeyUp(Control& target, int keyCode, int shift) {
   return keyCode;
 }
 
-int KeyPress(Control& target, int keyAscii) {
+int DeliverKeyPress(Control& target, int keyAscii) {
   if (Form* form = PreviewingForm(target)) {
     form->Raise(form->KeyPress, keyAscii);
     if (keyAscii == 0 || !form->IsLoaded()) return 0;
@@ -69,31 +130,23 @@ int KeyPress(Control& target, int keyAscii) {
   return keyAscii;
 }
 
-bool MousePress(Control& target, int button, int shift, int xPx, int yPx) {
-  State& s = S();
-  int64_t now = platform::CurrentClock().Milliseconds();
-  // A command button has no double click: a quick second press is a press of its own.
-  const bool doubles = std::strcmp(target.Kind(), "CommandButton") != 0;
-  bool isDouble = doubles && !s.lastWasDouble && s.lastTarget == &target && s.lastButton == button &&
-                  now - s.lastPressMs <= s.doubleClickMs;
-  s.lastTarget = &target;
-  s.lastButton = button;
-  s.lastPressMs = now;
-  s.lastWasDouble = isDouble;
-  s.releaseAfterDouble = isDouble;
-  if (isDouble) {
-    target.Raise(target.DblClick);
-    return true;
-  }
-  target.PointerPressed(button, shift, xPx, yPx);
-  target.Raise(target.MouseDown, button, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
-  return false;
+void DeliverDoubleClick(Control& target) {
+  target.Raise(target.DblClick);
 }
 
-void MouseRelease(Control& target, int button, int shift, int xPx, int yPx) {
+// A double click kept with its press comes while the press waits for one, as it would have.
+void DeliverPress(Control& target, int button, int shift, int xPx, int yPx, const std::shared_ptr<bool>& doubled) {
   State& s = S();
-  bool afterDouble = s.releaseAfterDouble;
-  s.releaseAfterDouble = false;
+  if (doubled != nullptr) {
+    if (s.keptPress && s.keptPress->doubled == doubled) s.keptPress.reset();
+    if (*doubled) PostDeferred(OnLiving(target, DeliverDoubleClick));
+  }
+  const PressRunning running(target, button);
+  target.PointerPressed(button, shift, xPx, yPx);
+  target.Raise(target.MouseDown, button, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
+}
+
+void DeliverRelease(Control& target, int button, int shift, int xPx, int yPx, bool afterDouble) {
   Form* form = target.ParentForm();
   const bool loaded = form != nullptr && form->IsLoaded();
   target.Raise(target.MouseUp, button, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
@@ -102,9 +155,109 @@ void MouseRelease(Control& target, int button, int shift, int xPx, int yPx) {
   if (button == vbLeftButton && !afterDouble && IsPassive(target)) target.Raise(target.Click);
 }
 
-void MouseMove(Control& target, int buttons, int shift, int xPx, int yPx) {
+void DeliverMove(Control& target, int buttons, int shift, int xPx, int yPx) {
   target.PointerMoved(buttons, xPx, yPx);
   target.Raise(target.MouseMove, buttons, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
+}
+
+Input At(Input::Kind kind, Control& target, int code, int shift, int xPx, int yPx) {
+  return {.kind = kind,
+          .target = &target,
+          .code = code,
+          .shift = shift,
+          .x = xPx * target.UnitsPerPixelX(),
+          .y = yPx * target.UnitsPerPixelY()};
+}
+
+// A second press of the same button on the same control within the double-click time; a command
+// button has no double click, a quick second press is a press of its own.
+bool IsDoubleClick(const Control& target, int button) {
+  State& s = S();
+  const int64_t now = platform::CurrentClock().Milliseconds();
+  const bool doubles = std::strcmp(target.Kind(), "CommandButton") != 0;
+  const bool isDouble = doubles && !s.lastWasDouble && s.lastTarget == &target && s.lastButton == button &&
+                        now - s.lastPressMs <= DoubleClickTime();
+  s.lastTarget = &target;
+  s.lastButton = button;
+  s.lastPressMs = now;
+  s.lastWasDouble = isDouble;
+  s.releaseAfterDouble = isDouble;
+  return isDouble;
+}
+
+void DoubleClick(Control& target, int button, int shift, int xPx, int yPx) {
+  State& s = S();
+  if (s.keptPress && s.keptPress->handle == target.hWnd() && s.keptPress->button == button) {
+    *s.keptPress->doubled = true;
+    return;
+  }
+  Input input = At(Input::Kind::DoubleClick, target, button, shift, xPx, yPx);
+  input.ofRunningPress = PressRunsOn(target, button);
+  if (!Kept(input, OnLiving(target, DeliverDoubleClick))) DeliverDoubleClick(target);
+}
+
+}  // namespace
+
+int KeyDown(Control& target, int keyCode, int shift) {
+  const Input input{.kind = Input::Kind::KeyDown, .target = &target, .code = keyCode, .shift = shift};
+  if (Kept(input, OnLiving(target, [keyCode, shift](Control& c) { DeliverKeyDown(c, keyCode, shift); }))) return 0;
+  return DeliverKeyDown(target, keyCode, shift);
+}
+
+int KeyUp(Control& target, int keyCode, int shift) {
+  const Input input{.kind = Input::Kind::KeyUp, .target = &target, .code = keyCode, .shift = shift};
+  if (Kept(input, OnLiving(target, [keyCode, shift](Control& c) { DeliverKeyUp(c, keyCode, shift); }))) return 0;
+  return DeliverKeyUp(target, keyCode, shift);
+}
+
+int KeyPress(Control& target, int keyAscii) {
+  const Input input{.kind = Input::Kind::KeyPress, .target = &target, .code = keyAscii};
+  if (Kept(input, OnLiving(target, [keyAscii](Control& c) { DeliverKeyPress(c, keyAscii); }))) return 0;
+  return DeliverKeyPress(target, keyAscii);
+}
+
+bool MousePress(Control& target, int button, int shift, int xPx, int yPx) {
+  if (IsDoubleClick(target, button)) {
+    DoubleClick(target, button, shift, xPx, yPx);
+    return true;
+  }
+  auto doubled = std::make_shared<bool>(false);
+  const auto deliver = [button, shift, xPx, yPx, doubled](Control& c) {
+    DeliverPress(c, button, shift, xPx, yPx, doubled);
+  };
+  // Another button pressed while a press on the control waits for its double click decides it.
+  Input input = At(Input::Kind::Press, target, button, shift, xPx, yPx);
+  input.ofRunningPress = PressRunsOn(target);
+  if (Kept(input, OnLiving(target, deliver))) {
+    S().keptPress = KeptPress{target.hWnd(), button, doubled};
+    return false;
+  }
+  DeliverPress(target, button, shift, xPx, yPx, nullptr);
+  return false;
+}
+
+bool MouseRelease(Control& target, int button, int shift, int xPx, int yPx) {
+  const bool afterDouble = std::exchange(S().releaseAfterDouble, false);
+  Input input = At(Input::Kind::Release, target, button, shift, xPx, yPx);
+  input.ofRunningPress = PressRunsOn(target, button);
+  const auto deliver = [button, shift, xPx, yPx, afterDouble](Control& c) {
+    DeliverRelease(c, button, shift, xPx, yPx, afterDouble);
+  };
+  if (Kept(input, OnLiving(target, deliver))) return true;
+  DeliverRelease(target, button, shift, xPx, yPx, afterDouble);
+  return false;
+}
+
+// Moving over a control is never kept (what follows the pointer goes on); a drag is.
+bool MouseMove(Control& target, int buttons, int shift, int xPx, int yPx) {
+  if (buttons != 0) {
+    Input input = At(Input::Kind::Drag, target, buttons, shift, xPx, yPx);
+    input.ofRunningPress = PressRunsOn(target);
+    const auto deliver = [buttons, shift, xPx, yPx](Control& c) { DeliverMove(c, buttons, shift, xPx, yPx); };
+    if (Kept(input, OnLiving(target, deliver))) return true;
+  }
+  DeliverMove(target, buttons, shift, xPx, yPx);
+  return false;
 }
 
 void Wheel(Form& form, int keyFlags, int angleDelta) {
@@ -115,26 +268,46 @@ void Wheel(Form& form, int keyFlags, int angleDelta) {
   while (s.wheelRemainder >= kNotch || s.wheelRemainder <= -kNotch) {
     int notch = s.wheelRemainder > 0 ? kNotch : -kNotch;
     s.wheelRemainder -= notch;
-    form.Raise(form.MouseWheel, keyFlags, notch);
+    const Input input{.kind = Input::Kind::Wheel, .target = &form, .code = notch, .shift = keyFlags};
+    const auto deliver = [keyFlags, notch](Control& f) {
+      auto& target = static_cast<Form&>(f);
+      target.Raise(target.MouseWheel, keyFlags, notch);
+    };
+    if (!Kept(input, OnLiving(form, deliver))) form.Raise(form.MouseWheel, keyFlags, notch);
   }
 }
 
 void Command(Control& target) {
   if (!target.Click) return;
-  // Copied: the gate may replace itself while it runs.
-  const CommandGate gate = S().commandGate;
-  if (gate && gate(target, target.Click.Handler())) return;
+  // The handler as it is now: a run-time item may be gone or rewired by the time a kept one is done.
+  const Input input{.kind = Input::Kind::Command, .target = &target};
+  if (Kept(input, [click = target.Click.Handler()] { click(); })) return;
   target.Raise(target.Click);
-}
-
-CommandGate SetCommandGate(CommandGate gate) {
-  return std::exchange(S().commandGate, std::move(gate));
 }
 
 void Drop(Control& target, const std::vector<std::string>& files, int button, int shift, int xPx, int yPx) {
   if (target.OLEDropMode() != 1) return;
-  DropData data{files};
-  target.Raise(target.OLEDragDrop, data, button, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
+  Input input = At(Input::Kind::Drop, target, button, shift, xPx, yPx);
+  input.files = files;
+  const auto deliver = [files, button, shift, x = input.x, y = input.y](Control& c) {
+    c.Raise(c.OLEDragDrop, DropData{files}, button, shift, x, y);
+  };
+  if (!Kept(input, OnLiving(target, deliver))) deliver(target);
+}
+
+void Close(Form& form) {
+  const Input input{.kind = Input::Kind::Close, .target = &form};
+  const auto deliver = [](Control& f) { Unload(static_cast<Form&>(f), vbFormControlMenu); };
+  if (!Kept(input, OnLiving(form, deliver))) deliver(form);
+}
+
+void HandOff(const std::string& path, uint64_t sender, std::function<void()> open) {
+  const Input input{.kind = Input::Kind::HandOff, .files = {path}, .sender = sender};
+  if (!Kept(input, open)) PostDeferred(std::move(open));
+}
+
+InputGate SetInputGate(InputGate gate) {
+  return std::exchange(Gate(), std::move(gate));
 }
 
 bool IsPassive(const Control& control) {
@@ -146,16 +319,14 @@ bool IsPassive(const Control& control) {
 }
 
 int DoubleClickMs() {
-  return S().doubleClickMs;
+  return DoubleClickTime();
 }
 void SetDoubleClickMs(int ms) {
-  S().doubleClickMs = ms;
+  DoubleClickTime() = ms;
 }
 
 void Reset() {
-  int keep = S().doubleClickMs;
   S() = State{};
-  S().doubleClickMs = keep;
 }
 
 }  // namespace tk::input

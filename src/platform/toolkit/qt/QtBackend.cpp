@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <map>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/WorkPool.h"
@@ -38,6 +39,32 @@
 
 namespace tk::qt {
 namespace {
+
+// Posts its call once the pop-up it watches hides or goes.
+class PopupGone : public QObject {
+ public:
+  PopupGone(QWidget* popup, std::function<void()> call) : QObject(popup), call_(std::move(call)) {
+    popup->installEventFilter(this);
+  }
+  ~PopupGone() override { Post(); }
+  PopupGone(const PopupGone&) = delete;
+  PopupGone& operator=(const PopupGone&) = delete;
+
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      Post();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  void Post() {
+    if (call_)
+      QMetaObject::invokeMethod(QCoreApplication::instance(), std::exchange(call_, nullptr), Qt::QueuedConnection);
+  }
+  std::function<void()> call_;
+};
 
 class QtClipboard : public ClipboardService {
  public:
@@ -237,6 +264,16 @@ class QtBackend : public detail::Backend {
     auto* formPeer = dynamic_cast<FormPeer*>(form.GetPeer());
     if (menuPeer == nullptr || formPeer == nullptr || formPeer->MenuBarWidget() == nullptr) return;
     formPeer->MenuBarWidget()->setActiveAction(menuPeer->Action());
+  }
+
+  bool MenuOpen() override { return QApplication::activePopupWidget() != nullptr; }
+
+  void WhenNoMenuOpen(std::function<void()> call) override {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup == nullptr)
+      PostCall(std::move(call));
+    else
+      new PopupGone(popup, std::move(call));
   }
 
   int RunMainLoop() override {

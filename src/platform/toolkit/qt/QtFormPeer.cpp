@@ -32,8 +32,7 @@ class FormWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
     if (peer_ == nullptr) return;
-    Form& form = peer_->TheForm();
-    Unload(form, vbFormControlMenu);  // deletes this window later, and the peer now
+    input::Close(peer_->TheForm());  // unloading deletes this window later, and the peer now
   }
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);

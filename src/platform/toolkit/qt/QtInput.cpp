@@ -175,11 +175,13 @@ class InputRouter : public QObject {
     int shift = ShiftOf(event->modifiers());
     switch (event->type()) {
       case QEvent::MouseMove:
-        input::MouseMove(*control, HeldButtons(event->buttons()), shift, at.x(), at.y());
+        if (input::MouseMove(*control, HeldButtons(event->buttons()), shift, at.x(), at.y()))
+          return KeptFromWidget(*control);
         if (auto* list = dynamic_cast<ListBox*>(control)) return KeepsMarksUnderDrag(*list, event);
         break;
       case QEvent::MouseButtonRelease:
-        input::MouseRelease(*control, ButtonCode(event->button()), shift, at.x(), at.y());
+        if (input::MouseRelease(*control, ButtonCode(event->button()), shift, at.x(), at.y()))
+          return KeptFromWidget(*control);
         break;
       default: {
         input::MousePress(*control, ButtonCode(event->button()), shift, at.x(), at.y());
@@ -188,6 +190,11 @@ class InputRouter : public QObject {
     }
     return input::IsPassive(*control);
   }
+
+  // Input the gate kept reaches the widget later, through the control, or never: a list's marks
+  // follow a kept drag only once it is done. A button still takes its own press and release,
+  // whose click the gate keeps as a command.
+  static bool KeptFromWidget(const Control& control) { return std::string(control.Kind()) != "CommandButton"; }
 
   // Lists keep their selection rules themselves (the press has reached the list already): the
   // widget only shows the result.

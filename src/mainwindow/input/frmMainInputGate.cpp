@@ -1,0 +1,156 @@
+// Every input of the main window and every hand-off meets this gate before any handler runs: while
+// the window is busy (viewer::InputWaits) it is kept and done later, once, at the top of the event
+// loop, in turn (viewer/ReaderAsks.h); what the input asks of the pages decides how it waits. Menus
+// open at once, as the menu bar's do; what is chosen in them is a command like any other.
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "core/PathOpenerHooks.h"
+#include "core/modMainStartState.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
+#include "viewer/ReaderAsks.h"
+
+namespace {
+
+using tk::input::Input;
+using viewer::AskKind;
+
+struct CommandKind {
+  std::string_view control;  // the menu item or button, by name (all elements of an array)
+  AskKind kind;
+};
+
+// Every other command waits its turn (AskKind::Other).
+constexpr CommandKind kCommandKinds[] = {
+    {"MenuSiguiente", AskKind::Turn},
+    {"MenuAnterior", AskKind::Turn},
+    {"MnuPopupSiguiente", AskKind::Turn},
+    {"MnuPopupAnterior", AskKind::Turn},
+    {"cmdSig", AskKind::Turn},
+    {"cmdAnt", AskKind::Turn},
+    {"MenuUnaImagen", AskKind::Document},
+    {"MenuListaArchivos", AskKind::Document},
+    {"MenuDirectorio", AskKind::Document},
+    {"MenuAbrirComprimido", AskKind::Document},
+    {"MenuAbrirPDF", AskKind::Document},
+    {"MenuAbrirVideo", AskKind::Document},
+    {"MenuReciente", AskKind::Document},
+    {"menuGetBookmark", AskKind::Document},
+    {"mnuContinuarUltVisionado", AskKind::Document},
+    {"mnuNextCBFile", AskKind::Document},
+    {"mnuPrevCBFile", AskKind::Document},
+    {"MnuPopupSiguienteCb", AskKind::Document},
+    {"MnuPopupAnteriorCb", AskKind::Document},
+    {"mnupopupnextcb", AskKind::Document},
+    {"mnupopupprevcb", AskKind::Document},
+    {"MenuSalir", AskKind::Exit},
+    {"menuAutoShow", AskKind::Toggle},
+    {"cmdAuto", AskKind::Toggle},
+    {"MenuFullScreen", AskKind::Toggle},
+    {"cmdFullScreen", AskKind::Toggle},
+    {"mnuPopupFullScreen", AskKind::Toggle},
+    {"menuDoublePage", AskKind::Toggle},
+    {"cmdDoublePage", AskKind::Toggle},
+    {"menuDoublePageChangePairs", AskKind::Toggle},
+    {"cmdDoublePagePairs", AskKind::Toggle},
+    {"MenuMangaDoublePage", AskKind::Toggle},
+    {"menuVerLista", AskKind::Toggle},
+    {"mnuPopupVerLista", AskKind::Toggle},
+    {"mnuNormColor", AskKind::Toggle},
+    {"cmdFilter", AskKind::Toggle},
+    {"mnuReduceMargin", AskKind::Toggle},
+    {"CmdReduceMargin", AskKind::Toggle},
+    {"mnuLupaActivate", AskKind::Toggle},
+    {"cmdModoZoom", AskKind::Toggle},
+};
+
+uintptr_t Named(const void* thing) {
+  return reinterpret_cast<uintptr_t>(thing);
+}
+
+mainwindow::InputAsk CommandAsk(const tk::Control& control) {
+  for (const CommandKind& command : kCommandKinds) {
+    // A toggle is the control itself: the same item twice in a run of toggles comes to nothing.
+    if (command.control == control.Name()) return {command.kind, command.kind == AskKind::Toggle ? Named(&control) : 0};
+  }
+  return {};
+}
+
+// Files dropped or handed over give way to the work under way only when one of them can be opened;
+// else their message waits its turn.
+mainwindow::InputAsk PathsAsk(const std::vector<std::string>& paths, uintptr_t same) {
+  for (const std::string& path : paths) {
+    if (core::CurrentPathOpenerHooks().CanOpen(path)) return {AskKind::Document, same};
+  }
+  return {};
+}
+
+}  // namespace
+
+void frmMain::PutInputGate() {
+  tk::input::SetInputGate(
+      [this](const Input& input, std::function<void()> deliver) { return KeepInput(input, std::move(deliver)); });
+}
+
+void frmMain::RemoveInputGate() {
+  tk::input::SetInputGate(nullptr);
+}
+
+frmMain::InputAsk frmMain::PressAsk(const tk::Control& target, int Button, double X, double Y) {
+  if (&target == &ImageVisible || &target == &pctImageVisible || &target == &pctLupa || &target == &ImageLupa)
+    return PagePressAsk(target, Button, X, Y);
+  // A press in the page list shows its row.
+  if (&target == &List_FP) return {AskKind::Jump};
+  // The "+" label's pop-up, and the music strip's on the right button.
+  if (&target == &cmdListActions) return {.opensMenu = true};
+  if ((&target == &LblWinamptitulo || &target == &imgWinamp) && Button == tk::vbRightButton) return {.opensMenu = true};
+  return ToolbarPressAsk(target, Button);
+}
+
+frmMain::InputAsk frmMain::AskOf(const Input& input) {
+  switch (input.kind) {
+    case Input::Kind::KeyDown:
+      return KeyAsk(input.code, input.shift);
+    case Input::Kind::Press:
+      return PressAsk(*input.target, input.code, input.x, input.y);
+    case Input::Kind::Drag:
+      return {AskKind::Follow, Named(input.target)};
+    case Input::Kind::Wheel:
+      return {AskKind::Turn};
+    case Input::Kind::Command:
+      return CommandAsk(*input.target);
+    case Input::Kind::Drop:
+      return PathsAsk(input.files, 0);
+    case Input::Kind::Close:
+      return {AskKind::Exit};
+    case Input::Kind::HandOff:
+      return PathsAsk(input.files, input.sender);
+    default:
+      return {AskKind::Follow};
+  }
+}
+
+// A path handed over is always kept: the copy that sent it is answered first, and a dialog it may
+// open must not hold that copy.
+bool frmMain::KeepInput(const Input& input, std::function<void()> deliver) {
+  const bool handOff = input.kind == Input::Kind::HandOff;
+  if (!handOff && (input.target == nullptr || input.target->ParentForm() != this)) return false;
+  const InputAsk ask = AskOf(input);
+  if (ask.opensMenu && !tk::MenuOpen()) return false;
+  if (!handOff && !viewer::InputWaits(input.ofRunningPress)) return false;
+  // The steps past the last page decide where reading goes: a turn meanwhile does nothing.
+  if (ask.kind == AskKind::Turn && endOfArchiveStepsRunning_) return true;
+  // Escape stops a folder being listed at once, though the rest of what it does waits its turn; a
+  // release while the list's press shows its page ends the press (no drag follows).
+  if (ask.kind == AskKind::Stop) modMainStart::FolderLoadCancelled = true;
+  if (input.kind == Input::Kind::Release && input.target == &List_FP && input.ofRunningPress) bListMouseUp = true;
+  // A recent entry opens the path it showed when clicked: an opening meanwhile reorders the list.
+  if (input.kind == Input::Kind::Command && input.target->Name() == MenuReciente.Name())
+    deliver = RecentEntryAsShown(input.target->Index());
+  viewer::KeepAsk(ask.kind, std::move(deliver), ask.same);
+  return true;
+}
