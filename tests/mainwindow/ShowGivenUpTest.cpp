@@ -1,14 +1,18 @@
 // A show that ends without its page on screen (given up for Escape, its page not found, an error)
-// leaves the window as the page on screen has it.
+// leaves the window as the page on screen has it; the page it was decoding is kept for the page's
+// next ask while the document stays, and never goes into another document.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
 #include "imaging/PictureCache.h"
+#include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/PageListFixture.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -87,6 +91,56 @@ TEST_F(ShowEndingUnshownTest, TheWindowStaysWithThePageOnScreen) {
     EXPECT_EQ(Count(names, "p10.jpg"), c.ending == Ending::FileGone ? 0 : 1);
     EXPECT_EQ(MarkedRows(main), std::vector<int>{0});
     EXPECT_EQ(main.PageNameCaption, "p2.jpg");
+  }
+}
+
+class DecodeGivenUpTest : public pagetest::RealOpenersTest {
+ protected:
+  ~DecodeGivenUpTest() override { decoders.Release(); }
+
+  pagetest::FakeExtractors extractors;
+};
+
+// Page 5 of a comic asked for, and Escape pressed while it decodes: asked again, it comes from that
+// decode; the comic opened again meanwhile, its page 5 changed, decodes the page it holds now.
+TEST_F(DecodeGivenUpTest, TheNextAskOfThePageTakesItsDecodeUnlessAnotherDocumentCame) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& comic)> askAgain;
+    int height;   // of the picture then shown
+    int decodes;  // of page 5 in all
+  };
+  const Case cases[] = {
+      {"the page asked for again", [](const std::string&) { EXPECT_TRUE(viewer::ShowPage(5)); }, 11, 1},
+      {"the comic opened again at the page, changed meanwhile",
+       [this](const std::string& comic) {
+         extractors.heights["a5.jpg"] = 55;
+         app::OpenPath(comic, true, false, modMainStart::kLastPath, 5, false);
+       },
+       55, 2},
+  };
+  int comics = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 1; i <= 10; ++i) {
+      entries.emplace_back("a" + std::to_string(i) + ".jpg", "stored");
+      extractors.heights[entries.back().first] = 11;
+    }
+    const std::string comic = ZipArchive(folder + "/a" + std::to_string(++comics) + ".cbz", entries);
+    app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+    RunOut();
+    ASSERT_EQ(modMainStart::CurrentPage[0], 1);
+    TakeDecoded();
+
+    ShowGivenUpInItsDecode(decoders, main, 5);
+    EXPECT_EQ(modMainStart::CurrentPage[0], 1);
+    RunOut();
+    c.askAgain(comic);
+    RunOut();
+    EXPECT_EQ(modMainStart::CurrentPage[0], 5);
+    EXPECT_EQ(ShownHeight(), c.height);
+    EXPECT_EQ(Count(TakeDecoded(), "a5.jpg"), c.decodes);
   }
 }
 
