@@ -196,6 +196,20 @@ DecodedFile DecodePageFile(const PageFile& page, const std::string& extension, i
 std::optional<DecodedFile> DecodeOnLane(platform::BackgroundLane& lane, const PageFile& page,
                                         const std::string& extension, int32_t thumbnailSize, bool gdiPlusStarted,
                                         const codecs::Decoders& decoders);
+// DecodeOnLane for page `pageName` of `container` to show, on the platform's waited lane, with one
+// difference: a wait given up while the program goes on (the reader asked for something else) leaves
+// the decode running, for the page's next load to take (TakeDecodeLeft). One decode is left at a
+// time; this lets go of the one left before, so that it never waits behind it.
+std::optional<DecodedFile> DecodePageToShow(const std::string& pageName, const std::string& container,
+                                            const PageFile& page, const std::string& extension, bool gdiPlusStarted,
+                                            const codecs::Decoders& decoders);
+// What the decode left for page `pageName` of `container` gave, waited for with events running as
+// DecodePageToShow waits: the page is not read again. Nothing when none was left for it (one left for
+// another page is let go) or when the wait gives up again (it stays left).
+std::optional<DecodedFile> TakeDecodeLeft(const std::string& pageName, const std::string& container,
+                                          const codecs::Decoders& decoders);
+// The decode left, if any, is cancelled and forgotten: another document is open, where it has no place.
+void LetGoOfDecodeLeft();
 struct PageLoadResult {
   bool found = false;
   int16_t code = kDecodeFailed;  // when found

@@ -239,24 +239,34 @@ PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, con
   // A thumbnail's file, and a page's decoded aside, is read and decoded on a lane, other pages' here.
   const bool thumbnail = options.thumbnailSize != 0;
   const bool aside = thumbnail || options.decodeAside;
+  const std::string extension = PageExtension(pageName);
+  const codecs::Decoders& decoders = imaging::CurrentDecoders();
+  // A page to show whose decode was given up earlier is neither extracted nor decoded again.
+  if (options.decodeAside && !thumbnail) {
+    if (const std::optional<DecodedFile> left = TakeDecodeLeft(pageName, container, decoders))
+      return FinishPageImage(target, *left, extension, options);
+    if (platform::GiveUpRequested()) return {};
+  }
   PageFile page = aside ? ExtractPageFile(pageName, container, options.document, options.showErrors)
                         : FindPageFile(pageName, container, options.document, options.showErrors);
   if (!page.found && page.noRoom) {
     if (options.showErrors) TellNoRoomOnce(pageName);
-    return FinishPageImage(target, DecodedFile{}, PageExtension(pageName), options);
+    return FinishPageImage(target, DecodedFile{}, extension, options);
   }
   if (!page.found) return {};
-  const std::string extension = PageExtension(pageName);
   const bool gdiPlusStarted = modXLibrary::GdiPlusStarted == 1;
-  const codecs::Decoders& decoders = imaging::CurrentDecoders();
-  const std::optional<DecodedFile> decoded =
-      aside ? DecodeOnLane(thumbnail ? platform::BackgroundJobs() : platform::WaitedJobs(), page, extension,
-                           options.thumbnailSize, gdiPlusStarted, decoders)
-            : DecodePageFile(page, extension, 0, gdiPlusStarted, decoders);
+  std::optional<DecodedFile> decoded;
+  if (thumbnail)
+    decoded =
+        DecodeOnLane(platform::BackgroundJobs(), page, extension, options.thumbnailSize, gdiPlusStarted, decoders);
+  else if (aside)
+    decoded = DecodePageToShow(pageName, container, page, extension, gdiPlusStarted, decoders);
+  else
+    decoded = DecodePageFile(page, extension, 0, gdiPlusStarted, decoders);
   page.extractedCopy.reset();  // decoded: the copy goes before the steps below, which may let events run
   // The decode was given up. At the program's end a page keeps its place, as one found with nothing
-  // to read; given up while the program goes on, nothing of it is taken (the page is read again
-  // when it is asked for again).
+  // to read; given up while the program goes on, nothing of it is taken here (a page to show is
+  // left decoding for its next load).
   if (!decoded && (thumbnail || platform::GiveUpRequested())) return {};
   return FinishPageImage(target, decoded.value_or(DecodedFile{}), extension, options);
 }

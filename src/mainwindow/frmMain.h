@@ -576,7 +576,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   std::string m_sCaptionDate;  // four blanks and the shown image's date, for image lists
   // The name part of the caption, given while the shown pages loaded.
   std::string PageNameCaption;
-  // The caption before a show began, put back when the show ends with nothing shown.
+  // The caption before a show began, put back when a show ends with no page on screen at all.
   std::string m_sCaptionBeforeShow;
   // The window procedures the picture boxes had before the picture-box procedure.
   intptr_t m_lpPrevWndProcImageVisible = 0, m_lpPrevWndProcpctImageVisible = 0, m_lpPrevWndProcImageLupa = 0,

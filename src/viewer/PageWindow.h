@@ -27,7 +27,8 @@ struct PagesNotice {
     Chosen,         // the pages to show are settled: the list selects them; the caption is kept
     Loading,        // the pages are loading: the caption names them, as loading
     NotLoaded,      // nothing could be loaded: the list selects the pages on screen again
-    Abandoned,      // the show ended before anything reached the screen: the kept caption comes back
+    Abandoned,      // the show ended before anything reached the screen: the window follows the pages
+                    // on screen (CurrentPage) again, the kept caption when there are none
     Shown,          // the pages are on screen: commands, list and full-screen page number follow them
     Settled,        // the show is over, or the shown pages were renumbered: caption and list final
     ArchiveGone,    // the open archive's file went away: a running slideshow stops

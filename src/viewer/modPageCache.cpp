@@ -3,9 +3,11 @@
 #include <string>
 
 #include "core/modMainStartState.h"
+#include "imaging/modVisualFunctions.h"
 #include "platform/EndRequest.h"
 #include "platform/toolkit/Clipboard.h"
 #include "viewer/PageWindow.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modReadAhead.h"
 
 namespace viewer {
@@ -15,6 +17,9 @@ std::array<PictureCache, kPageCacheSlotCount> PageCacheSlots;
 namespace {
 
 int pinnedSlot = -1;
+// The documents opened when the page decode a show gave up last was left to finish (the loader keeps
+// it for the page's next load).
+uint64_t decodeLeftIn = 0;
 
 bool OnScreen(int16_t page) {
   return page != -1 && (page == modMainStart::CurrentPage[0] || page == modMainStart::CurrentPage[1]);
@@ -39,6 +44,18 @@ int HighestSlotOf(int16_t page, std::span<const PictureCache> slots) {
     if (slots[i].mPagNumber == page) return i;
   }
   return -1;
+}
+
+// A decode given up is left for the page's next load while the document stays; nothing decoded for
+// a document since replaced is taken into another.
+bool LoadIntoSlot(PictureCache& slot, int16_t page, const modMainStart::IFileList& list, bool keepRotation,
+                  PageRotation rotation, const SlotLoad& load) {
+  const uint64_t documents = DocumentsOpened();
+  if (documents != decodeLeftIn) modVisualFunctions::LetGoOfDecodeLeft();
+  const bool loaded = slot.LoadPct(page, list, keepRotation, rotation, load);
+  decodeLeftIn = documents;
+  if (DocumentsOpened() != documents) modVisualFunctions::LetGoOfDecodeLeft();
+  return loaded;
 }
 
 std::string WithoutLast(const std::string& text) {
@@ -100,7 +117,8 @@ int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots
       break;
   }
   if (platform::GiveUpRequested()) return kNoSlotForPage;
-  if (!slot.LoadPct(page, list, keepRotation, rotation, load)) return platform::GiveUpRequested() ? kNoSlotForPage : -1;
+  if (!LoadIntoSlot(slot, page, list, keepRotation, rotation, load))
+    return platform::GiveUpRequested() ? kNoSlotForPage : -1;
   if (slot.mMarginCropSwitchedOff) NoticeMarginCropOff();
   return victim;
 }

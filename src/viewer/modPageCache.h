@@ -34,7 +34,8 @@ inline constexpr int kNoSlotForPage = -2;
 // [low, high] (wrapping round the list) on a miss; on a hit with `keepRotation` an unturned
 // slot is turned to `rotation`. A page loaded without `keepRotation` takes `load`'s turn-all.
 // -1 when the page cannot be loaded (its file cannot be found or extracted); kNoSlotForPage when it
-// was not tried.
+// was not tried. A page whose decode a show gave up is taken from that decode while the document
+// stays open (modVisualFunctions::TakeDecodeLeft), never in another document.
 int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots, const modMainStart::IFileList& list,
                   bool keepRotation, PageRotation rotation, const SlotLoad& load);
 

@@ -14,12 +14,10 @@
 #include "core/OpenerHooks.h"
 #include "core/PathOpenerHooks.h"
 #include "core/modMainStartState.h"
-#include "imaging/PictureCache.h"
 #include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/commands/RecentFiles.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Input.h"
-#include "platform/toolkit/PictureBox.h"
 #include "support/TestFolders.h"
 #include "viewer/ReaderAsks.h"
 #include "viewer/modPageCache.h"
@@ -41,14 +39,6 @@ class AnotherComicDuringShowTest : public pagetest::RealOpenersTest {
       extractors.heights[entries.back().first] = height;
     }
     return ZipArchive(folder + "/" + name, entries);
-  }
-  // The height of the picture held for the page on screen; 0 when none is held.
-  static int ShownHeight() {
-    for (const PictureCache& slot : viewer::PageCacheSlots) {
-      if (slot.mPagNumber == modMainStart::CurrentPage[0] && slot.mPictureData->Picture())
-        return slot.mPictureData->Picture()->Height();
-    }
-    return 0;
   }
 
   pagetest::FakeExtractors extractors;

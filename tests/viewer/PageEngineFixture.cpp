@@ -7,9 +7,11 @@
 #include "containers/ArchiveBudget.h"
 #include "core/modConfigValidation.h"
 #include "core/modMainStartState.h"
+#include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/PictureBox.h"
 #include "ui/frmResources.h"
 #include "viewer/ReaderAsks.h"
 #include "viewer/modPageCache.h"
@@ -150,6 +152,8 @@ PageEngineFakes::PageEngineFakes() {
 
 PageEngineFakes::~PageEngineFakes() {
   viewer::CancelReadAhead();
+  // Nothing a show gave up is left for the next test.
+  modVisualFunctions::LetGoOfDecodeLeft();
   tk::DoEvents();  // the results still on their way back find themselves cancelled
   viewer::PageCacheSlots = {};
   host.ExpectAllUsed();
@@ -199,6 +203,14 @@ std::vector<int> PageEngineFakes::SlotPages() {
   std::vector<int> pages;
   for (const PictureCache& slot : viewer::PageCacheSlots) pages.push_back(slot.mPagNumber);
   return pages;
+}
+
+int PageEngineFakes::ShownHeight() {
+  for (const PictureCache& slot : viewer::PageCacheSlots) {
+    if (slot.mPagNumber == modMainStart::CurrentPage[0] && slot.mPictureData->Picture())
+      return slot.mPictureData->Picture()->Height();
+  }
+  return 0;
 }
 
 std::set<int> PageEngineFakes::HeldPages() {

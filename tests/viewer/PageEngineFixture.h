@@ -142,6 +142,8 @@ class PageEngineFakes {
   static std::vector<int> SlotPages();
   // The pages held, in ascending order.
   static std::set<int> HeldPages();
+  // The height of the picture held for the page on screen; 0 when none is held.
+  static int ShownHeight();
   // The slots hold these pages (-1: empty), as if loaded, without decoding anything.
   void FillSlots(const std::vector<int>& pages);
   // The file names of the pages decoded since the last call.

@@ -2,6 +2,7 @@
 // page list's selection, the commands that follow the shown page and the full-screen page number;
 // and what its layout did: the view mode's indicators, the scroll handlers, the music strip, the
 // magnifier and the page list.
+#include <array>
 #include <optional>
 
 #include "core/ConfigAccess.h"
@@ -70,6 +71,23 @@ void ShowLayout(frmMain& f, const viewer::LayoutOutcome& out) {
   f.cmdZoomMenos.SetEnabled(out.zoomOutEnabled);
 }
 
+// A show that put nothing on screen leaves the window as the pages on screen have it, whatever it
+// got to: the list's marks (what Delete and Shift+Delete act on), the page name a resize writes
+// again with its date, and the caption.
+void PutBackPagesOnScreen(frmMain& f) {
+  const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
+  f.SelectPagesInListFP(shown[0], shown[1]);
+  if (shown[0] == -1) {
+    f.HideFullNumberLoading();
+    f.PageNameCaption.clear();
+    f.m_sCaptionDate.clear();
+    f.SetCaption(f.m_sCaptionBeforeShow);
+    return;
+  }
+  f.PageNameCaption = f.GetFileNameCaption(shown[0], shown[1]);
+  f.SetFrmMainCaption(f.PageNameCaption, false, shown[0], shown[1]);
+}
+
 }  // namespace
 
 void frmMain::Notice(const viewer::PagesNotice& notice) {
@@ -88,7 +106,7 @@ void frmMain::Notice(const viewer::PagesNotice& notice) {
       HideFullNumberLoading();
       break;
     case Stage::Abandoned:
-      SetCaption(m_sCaptionBeforeShow);
+      PutBackPagesOnScreen(*this);
       break;
     case Stage::Shown:
       UpdatePageCommands(*this, notice.first);
