@@ -182,18 +182,20 @@ TEST_F(SevenZipListerTest, ATarOfCountlessTinyFilesWritesOnlyWhatTheListingCanTa
 }
 
 // A GNU sparse tar keeps a page's runs of zeros as holes: one inside a page and one at its end, and a
-// page that is all hole. Each page is placed byte for byte, its holes as zeros.
+// page that is all hole. Each page is placed byte for byte, its holes kept as holes of the placed
+// file, which read as zeros and take no disk.
 TEST_F(SevenZipListerTest, ASparseTarsPagesArePlacedWholeHolesIncluded) {
   const std::string source = pmtest::FreshFolder("sparse");
   struct Page {
     const char* name;
     std::vector<std::pair<uint64_t, std::string>> data;  // at an offset
     uint64_t size;
+    uint64_t mostOnDisk;  // the blocks of its data
   };
   const Page pages[] = {
-      {"p1.bmp", {{0, std::string(1000, 'B')}, {201000, std::string(1000, 'C')}}, 502000},
-      {"p2.bmp", {}, 100000},
-      {"p3.jpg", {{0, "plain"}}, 5},
+      {"p1.bmp", {{0, std::string(1000, 'B')}, {201000, std::string(1000, 'C')}}, 502000, 16384},
+      {"p2.bmp", {}, 100000, 4096},
+      {"p3.jpg", {{0, "plain"}}, 5, 4096},
   };
   for (const Page& page : pages) {
     const std::string path = source + "/" + page.name;
@@ -213,6 +215,9 @@ TEST_F(SevenZipListerTest, ASparseTarsPagesArePlacedWholeHolesIncluded) {
     const std::string placed = Read(modUn7Zip::Temp7ZipFolder + page.name);
     EXPECT_EQ(placed.size(), page.size);
     EXPECT_TRUE(placed == Read(source + "/" + page.name));
+    struct stat status {};
+    ASSERT_EQ(stat((modUn7Zip::Temp7ZipFolder + page.name).c_str(), &status), 0);
+    EXPECT_LE(static_cast<uint64_t>(status.st_blocks) * 512, page.mostOnDisk);
   }
 }
 
