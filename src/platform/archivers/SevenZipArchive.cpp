@@ -202,7 +202,9 @@ std::vector<size_t> RunFiles(const std::vector<Entry>& entries, const Run& run) 
   std::vector<size_t> files;
   uint64_t taken = 0;
   for (size_t number = run.from; number < entries.size(); ++number) {
-    if (entries[number].size > run.budgetBytes - taken) break;
+    if (entries[number].size > run.budgetBytes - taken ||
+        entries[number].size > rar::CurrentRunSettings().maxEntryBytes)
+      break;
     taken += entries[number].size;
     files.push_back(number);
   }

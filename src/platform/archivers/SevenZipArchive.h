@@ -48,8 +48,9 @@ struct Run {
   uint64_t reserveBytes = 0;
 };
 
-// The files of `archive` that count (no file larger than the run settings' `maxEntryBytes`), in
-// order, through the helper. Unreadable when the library cannot read the headers.
+// The files of `archive` that count (none larger than the run settings' `maxEntryBytes` but the
+// pages, which no run unpacks), in order, through the helper. Unreadable when the library cannot
+// read the headers.
 Outcome ListWithLibrary(const std::string& archive, std::vector<Entry>& entries, std::string& failure,
                         const unpack::FileCaps& files = {});
 
@@ -170,7 +171,8 @@ struct StageName {
 };
 std::optional<StageName> StageNameOf(std::string_view name);
 
-// The files of `entries` a run from `run.from` takes within its budget, by number.
+// The files of `entries` a run from `run.from` takes within its budget, by number: it ends before
+// the first that does not fit, or that is larger than the run settings' `maxEntryBytes`.
 std::vector<size_t> RunFiles(const std::vector<Entry>& entries, const Run& run);
 
 // 7zz's `l -slt` listing: its files (neither folders nor links), in order.
