@@ -696,6 +696,29 @@ TEST_F(SevenZipRunTest, AReaderGoingThroughAHoleIsStoppedByTheWorkOfWhatTheArchi
   EXPECT_EQ(Pages(), Texts{"p1.jpg"});
 }
 
+// A comic only 7zz reads (two names the library makes alike) whose first page is followed by a hole
+// of terabytes: the page is placed, and read, as soon as 7zz wrote it, while 7zz goes on through the
+// hole, far from the end its work allows.
+TEST_F(SevenZipRunTest, APageBeforeAHoleIsReadWhile7zzGoesOnThroughIt) {
+  settings->work.baseCpuMs = 30000;
+  settings->work.bytesPerCpuSecond = uint64_t{1} << 30;
+  const std::string composed = "\xC3\xA9.jpg", decomposed = "e\xCC\x81.jpg";
+  const std::string path = folder + "/hole.cb7";
+  ASSERT_TRUE(sevenziptest::WriteSolidWithHoles(
+      path, {{composed, "page 1"}, {"hole.bin", "", uint64_t{4} << 40}, {decomposed, "page 2"}}));
+  // 7zz, marking that it unpacks.
+  const std::string program = folder + "/7zz-marking", unpacks = folder + "/7zz-unpacks";
+  std::ofstream(program) << "#!/bin/sh\n[ \"$1\" = x ] && : > '" << unpacks << "'\nexec /usr/bin/7zz \"$@\"\n";
+  fs::permissions(program, fs::perms::owner_all);
+  modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = program;
+  ASSERT_TRUE(ListOnly(path));
+  EXPECT_TRUE(fs::exists(unpacks));
+  EXPECT_TRUE(modUn7Zip::PollRun());
+  EXPECT_EQ(Serve(path, composed), "page 1");
+  modUn7Zip::EndRun();
+  EXPECT_TRUE(host.MsgBoxes().empty());
+}
+
 // A page read ahead whose reader a limit stopped is no missing page: it is left to its show, which
 // tells the limit at once, without reading the archive through again for it.
 TEST_F(SevenZipRunTest, APageReadAheadWhoseReaderALimitStoppedIsLeftToItsShowWhichTellsItAtOnce) {

@@ -63,8 +63,8 @@ Outcome ListWithProgram(const std::string& program, const std::string& archive, 
 // A run under way: its program unpacks into a stage beside the folder while the caller goes on,
 // and each file of the run is placed in the folder as soon as it is whole, a second name of the
 // staged file; what is placed stays as it is, never replaced by another file of its place. The
-// helper tells each file it wrote; a file of 7zz is whole once it has its listed size and 7zz began
-// the next or ended. The run ends when its program does, or when it is stopped (ending the object
+// helper tells each file it wrote; a file of 7zz is whole once it has its listed size, whatever
+// follows it. The run ends when its program does, or when it is stopped (ending the object
 // stops it); the stage then goes, and what was placed stays. Its program is polled by Poll and
 // WaitUntil only.
 class UnpackRun {
