@@ -189,21 +189,27 @@ std::optional<uint64_t> ArchiveWrite::ClaimPage() {
 
 std::optional<uint64_t> ArchiveWrite::ClaimRun(uint64_t least, uint64_t wanted) {
   claim_.reset();
+  // No page larger than the readers' cap of one entry is unpacked, whatever room the budget has.
+  const uint64_t cap = platform::rar::CurrentRunSettings().maxEntryBytes;
+  if (least > cap) {
+    Refused(least, false, cap);
+    return std::nullopt;
+  }
   platform::MakeRoomFn makeRoom;
   if (mayMakeRoom_) makeRoom = [this](uint64_t bytes) { return FreeFiles(budget_.ledger, keptPages_, bytes); };
   claim_ = platform::ClaimRoom(budget_, least, wanted, makeRoom);
   if (!claim_) {
-    Refused(least, !platform::RoomFor(budget_.ledger, least, budget_.floorBytes));
+    Refused(least, !platform::RoomFor(budget_.ledger, least, budget_.floorBytes), budget_.budgetBytes);
     return std::nullopt;
   }
   return claim_->Bytes();
 }
 
 void ArchiveWrite::NoteDiskFull(uint64_t bytes) {
-  Refused(bytes, true);
+  Refused(bytes, true, budget_.budgetBytes);
 }
 
-void ArchiveWrite::Refused(uint64_t least, bool diskFull) {
+void ArchiveWrite::Refused(uint64_t least, bool diskFull, uint64_t mostBytes) {
   ++refused;
   lastRefusal = RoomRefusal{.archive = archive_,
                             .folder = budget_.ledger,
@@ -211,7 +217,7 @@ void ArchiveWrite::Refused(uint64_t least, bool diskFull) {
                             .wantedBytes = least,
                             .freeBytes = platform::FreeBytes(budget_.ledger).value_or(0),
                             .keptFreeBytes = budget_.floorBytes,
-                            .budgetBytes = budget_.budgetBytes};
+                            .budgetBytes = mostBytes};
 }
 
 uint64_t RefusedClaims() {

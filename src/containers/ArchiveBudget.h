@@ -77,7 +77,7 @@ struct RoomRefusal {
   uint64_t wantedBytes = 0;  // the least the write needed
   uint64_t freeBytes = 0;    // what the file system had free
   uint64_t keptFreeBytes = 0;
-  uint64_t budgetBytes = 0;
+  uint64_t budgetBytes = 0;  // or the cap of one entry, for an entry past it
 };
 std::optional<RoomRefusal> LastRoomRefusal();
 // The words for a page `pageName` refused so.
@@ -93,7 +93,8 @@ class ArchiveWrite {
   std::optional<uint64_t> Claim(uint64_t bytes);
   // Room for an entry of a size not known: the cap of one entry.
   std::optional<uint64_t> ClaimPage();
-  // Room for a run of entries: `wanted` or what is left, down to `least`.
+  // Room for a run of entries: `wanted` or what is left, down to `least`, the entry it must take
+  // (refused as too large past the readers' cap of one entry, whatever the room).
   std::optional<uint64_t> ClaimRun(uint64_t least, uint64_t wanted);
   // What the write leaves free on the file system.
   uint64_t KeptFreeBytes() const { return budget_.floorBytes; }
@@ -106,7 +107,8 @@ class ArchiveWrite {
   void EndClaim() { claim_.reset(); }
 
  private:
-  void Refused(uint64_t least, bool diskFull);
+  // `mostBytes`: what may be unpacked at once, as the refusal tells it.
+  void Refused(uint64_t least, bool diskFull, uint64_t mostBytes);
 
   std::string archive_;
   platform::DiskBudget budget_;

@@ -47,10 +47,14 @@ bool InFolder(const SevenZipDocument& document, size_t number) {
 }
 
 Span RunSpan(const SevenZipDocument& document, size_t from, uint64_t before, uint64_t after) {
+  // A page larger than an entry may be is in no run: it is refused when it is asked for.
+  const uint64_t cap = platform::rar::CurrentRunSettings().maxEntryBytes;
+  if (document.entries[from].size > cap) return Span{from, from, 0};
   Span span{from, from, document.entries[from].size};
   uint64_t took = 0;
   const auto fits = [&](size_t number, uint64_t most) {
-    return !InFolder(document, number) && document.entries[number].size <= most - std::min(most, took);
+    const uint64_t size = document.entries[number].size;
+    return !InFolder(document, number) && size <= cap && size <= most - std::min(most, took);
   };
   for (; span.first > 0 && fits(span.first - 1, before); --span.first) took += document.entries[span.first - 1].size;
   span.bytes += took;

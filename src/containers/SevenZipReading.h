@@ -60,6 +60,7 @@ platform::sevenzip::Outcome UnpackListed(SevenZipDocument& document, std::string
 // counts it); NoRoom when the file system had none (counted too). A run a limit stopped is Stopped
 // with `failure` the words to show (which limit, which page), and so is every later file asked for
 // in the document (SevenZipDocument::stoppedFrom); a page read ahead is then left to its show.
+// A file larger than an entry may be is in no run: it is refused as one the budget has no room for.
 platform::sevenzip::Outcome UnpackFrom(SevenZipDocument& document, size_t from, ReadingWay way, std::string& failure);
 
 // Places the files the run wrote whole since the last look, and ends it once its program did (its

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -49,12 +50,13 @@ bool ReplacedMode(const std::string& path, mode_t& mode) {
   return true;
 }
 
-// The rest of `in` appended to `out`: in the kernel where the file systems allow it.
-bool CopyAll(int in, int out) {
+// `count` bytes of `in` written to `out`, each from its position on: in the kernel where the file
+// systems allow it. False when `in` ended before them, or on a failure.
+bool CopyBytes(int in, int out, uint64_t count, bool& inKernel) {
   constexpr size_t kChunk = size_t{1} << 30;
-  bool inKernel = true;
-  for (;;) {
-    ssize_t copied = inKernel ? copy_file_range(in, nullptr, out, nullptr, kChunk, 0) : -1;
+  while (count > 0) {
+    const auto piece = static_cast<size_t>(std::min<uint64_t>(count, kChunk));
+    ssize_t copied = inKernel ? copy_file_range(in, nullptr, out, nullptr, piece, 0) : -1;
     if (copied < 0 && inKernel && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
       inKernel = false;
       continue;
@@ -62,13 +64,34 @@ bool CopyAll(int in, int out) {
     if (copied < 0 && errno == EINTR) continue;
     if (!inKernel) {
       char buffer[65536];
-      copied = read(in, buffer, sizeof buffer);
+      copied = read(in, buffer, std::min(piece, sizeof buffer));
       if (copied < 0 && errno == EINTR) continue;
       if (copied > 0 && !WriteAll(out, std::string_view(buffer, static_cast<size_t>(copied)))) return false;
     }
-    if (copied < 0) return false;
-    if (copied == 0) return true;
+    if (copied <= 0) return false;
+    count -= static_cast<uint64_t>(copied);
   }
+  return true;
+}
+
+// `in` copied into the empty `out`: its data at the same places, its holes left as holes, which
+// read as zeros and take no disk (a file system that tells none gives all as data).
+bool CopyAll(int in, int out) {
+  struct stat status {};
+  if (fstat(in, &status) != 0) return false;
+  bool inKernel = true;
+  for (off_t at = 0; at < status.st_size;) {
+    off_t data = lseek(in, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // only a hole is left
+    if (data < 0) data = at;
+    off_t hole = lseek(in, data, SEEK_HOLE);
+    if (hole <= data || hole > status.st_size) hole = status.st_size;
+    if (lseek(in, data, SEEK_SET) != data || lseek(out, data, SEEK_SET) != data ||
+        !CopyBytes(in, out, static_cast<uint64_t>(hole - data), inKernel))
+      return false;
+    at = hole;
+  }
+  return ftruncate(out, status.st_size) == 0;
 }
 
 bool renameFailsForTests = false;

@@ -24,7 +24,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush
 // Copies a regular file to `path` through a temporary name beside it, renamed into place, so no
 // reader ever sees half of it (not flushed to disk: a copy can be made again). The copy is a file
 // of the user's like any the program writes: it keeps the mode of the file it replaces, and a new
-// one gets 0666 less the umask, whatever the source's mode (work files are private).
+// one gets 0666 less the umask, whatever the source's mode (work files are private). The holes of
+// a sparse file stay holes.
 bool CopyFileIntoPlace(const std::string& source, const std::string& path);
 
 // Makes a new empty file beside `path` under a name no other writer uses ("<path>.pmtmp" and six

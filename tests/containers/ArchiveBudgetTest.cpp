@@ -510,6 +510,46 @@ TEST_F(ArchiveBudgetTest, ASparseTarUnpacksNoMoreThanTheBlocksItHolds) {
   EXPECT_TRUE(host.MsgBoxes().empty());
 }
 
+// A GNU sparse tar of pages that are holes all through, as a bomb may come: one within the page cap
+// is unpacked as the hole it is, taking no disk, and reads as its zeros; one past the cap (though
+// within the budget) is still a page, refused when it is read with the words of every page too
+// large, nothing of it written; the page after it is read.
+TEST_F(ArchiveBudgetTest, APageAllHoleTakesNoDiskAndOnePastTheCapIsRefusedInWords) {
+  const std::string source = pmtest::FreshFolder("pages");
+  const std::pair<std::string, uint64_t> holes[] = {{PageName(1), kPage}, {PageName(2), 2 * kPage}};
+  for (const auto& [name, size] : holes) {
+    std::ofstream(source + "/" + name).close();
+    fs::resize_file(source + "/" + name, size);
+  }
+  ASSERT_TRUE(pmtest::WriteFile(source + "/" + PageName(3), kRealPage));
+  const std::string archive = folder + "/holes.cbt";
+  ASSERT_TRUE(rartest::RunIn(source, "tar --format=gnu -S -cf '" + archive + "' p01.jpg p02.jpg p03.jpg"));
+  ASSERT_GT(Budget(archive), 2 * kPage);
+  Open(archive, containers::k7ZipKind);
+  const Texts pages = Items(holder.ListInputAux);
+  ASSERT_EQ(pages.size(), 3u);
+  const auto heldOnDisk = [](const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_blocks) * 512 : 0;
+  };
+  const modVisualFunctions::PageFile within = Asked(archive, pages[0], true);
+  ASSERT_TRUE(within.found);
+  EXPECT_TRUE(within.bytes == std::string(kPage, '\0'));
+  EXPECT_LT(heldOnDisk(pages[0]), kPage / 16);
+
+  const modVisualFunctions::PageFile past = Asked(archive, pages[1], true);
+  EXPECT_FALSE(past.found);
+  EXPECT_TRUE(past.noRoom);
+  const std::optional<containers::RoomRefusal> why = containers::LastRoomRefusal();
+  ASSERT_TRUE(why);
+  EXPECT_EQ(containers::RoomRefusalText(*why, PageName(2)),
+            "p02.jpg is too large to unpack: it needs 2 MB, and holes.cbt may unpack no more than 1 MB at once.");
+  EXPECT_FALSE(fs::exists(pages[1]));
+
+  EXPECT_EQ(Asked(archive, pages[2], true).bytes, kRealPage);
+  EXPECT_TRUE(host.MsgBoxes().empty());
+}
+
 // A page brings the pages next to it the way the reader goes in the one pass through the solid
 // archive: read backwards, those before it; after a jump, those on both sides. The next turns find
 // them unpacked.

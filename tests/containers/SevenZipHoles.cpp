@@ -62,6 +62,27 @@ uint32_t ZerosCrc(uint64_t count) {
   return static_cast<uint32_t>(whole);
 }
 
+// A UTF-8 name as the UTF-16LE the header holds, letters beyond the basic plane as pairs.
+std::string Utf16Name(const std::string& name) {
+  std::string out;
+  const auto put = [&out](uint32_t unit) { out += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)}; };
+  for (size_t at = 0; at < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    uint32_t letter = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length && at + i < name.size(); ++i)
+      letter = (letter << 6) | (static_cast<unsigned char>(name[at + i]) & 0x3F);
+    at += length;
+    if (letter < 0x10000) {
+      put(letter);
+    } else {
+      put(0xD800 + ((letter - 0x10000) >> 10));
+      put(0xDC00 + ((letter - 0x10000) & 0x3FF));
+    }
+  }
+  return out + std::string(2, '\0');
+}
+
 uint64_t SizeOf(const StoredEntry& entry) {
   return entry.bytes.empty() ? entry.holeBytes : entry.bytes.size();
 }
@@ -89,10 +110,7 @@ std::string Header(const std::vector<StoredEntry>& entries, uint64_t packed) {
   h += {static_cast<char>(kEnd), static_cast<char>(kEnd), static_cast<char>(kFilesInfo)};
   PutNumber(h, entries.size());
   std::string names(1, '\0');  // not external
-  for (const StoredEntry& entry : entries) {
-    for (const char c : entry.name) names += {c, 0};  // UTF-16LE of ASCII names
-    names += {0, 0};
-  }
+  for (const StoredEntry& entry : entries) names += Utf16Name(entry.name);
   h += static_cast<char>(kName);
   PutNumber(h, names.size());
   h += names;

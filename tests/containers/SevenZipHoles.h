@@ -10,7 +10,7 @@
 namespace sevenziptest {
 
 struct StoredEntry {
-  std::string name;
+  std::string name;        // UTF-8
   std::string bytes;       // the entry's content, when it is no hole
   uint64_t holeBytes = 0;  // otherwise: this many zeros, left as a hole in the file
 };

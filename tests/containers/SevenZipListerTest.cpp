@@ -182,18 +182,20 @@ TEST_F(SevenZipListerTest, ATarOfCountlessTinyFilesWritesOnlyWhatTheListingCanTa
 }
 
 // A GNU sparse tar keeps a page's runs of zeros as holes: one inside a page and one at its end, and a
-// page that is all hole. Each page is placed byte for byte, its holes as zeros.
+// page that is all hole. Each page is placed byte for byte, its holes kept as holes of the placed
+// file, which read as zeros and take no disk.
 TEST_F(SevenZipListerTest, ASparseTarsPagesArePlacedWholeHolesIncluded) {
   const std::string source = pmtest::FreshFolder("sparse");
   struct Page {
     const char* name;
     std::vector<std::pair<uint64_t, std::string>> data;  // at an offset
     uint64_t size;
+    uint64_t mostOnDisk;  // the blocks of its data
   };
   const Page pages[] = {
-      {"p1.bmp", {{0, std::string(1000, 'B')}, {201000, std::string(1000, 'C')}}, 502000},
-      {"p2.bmp", {}, 100000},
-      {"p3.jpg", {{0, "plain"}}, 5},
+      {"p1.bmp", {{0, std::string(1000, 'B')}, {201000, std::string(1000, 'C')}}, 502000, 16384},
+      {"p2.bmp", {}, 100000, 4096},
+      {"p3.jpg", {{0, "plain"}}, 5, 4096},
   };
   for (const Page& page : pages) {
     const std::string path = source + "/" + page.name;
@@ -213,6 +215,9 @@ TEST_F(SevenZipListerTest, ASparseTarsPagesArePlacedWholeHolesIncluded) {
     const std::string placed = Read(modUn7Zip::Temp7ZipFolder + page.name);
     EXPECT_EQ(placed.size(), page.size);
     EXPECT_TRUE(placed == Read(source + "/" + page.name));
+    struct stat status {};
+    ASSERT_EQ(stat((modUn7Zip::Temp7ZipFolder + page.name).c_str(), &status), 0);
+    EXPECT_LE(static_cast<uint64_t>(status.st_blocks) * 512, page.mostOnDisk);
   }
 }
 
@@ -689,6 +694,29 @@ TEST_F(SevenZipRunTest, AReaderGoingThroughAHoleIsStoppedByTheWorkOfWhatTheArchi
   EXPECT_EQ(BoxesSince(before), Texts{"hole.cb7: the archive reader was stopped while it read page p2.jpg: it used "
                                       "up its 1 s of processor time."});
   EXPECT_EQ(Pages(), Texts{"p1.jpg"});
+}
+
+// A comic only 7zz reads (two names the library makes alike) whose first page is followed by a hole
+// of terabytes: the page is placed, and read, as soon as 7zz wrote it, while 7zz goes on through the
+// hole, far from the end its work allows.
+TEST_F(SevenZipRunTest, APageBeforeAHoleIsReadWhile7zzGoesOnThroughIt) {
+  settings->work.baseCpuMs = 30000;
+  settings->work.bytesPerCpuSecond = uint64_t{1} << 30;
+  const std::string composed = "\xC3\xA9.jpg", decomposed = "e\xCC\x81.jpg";
+  const std::string path = folder + "/hole.cb7";
+  ASSERT_TRUE(sevenziptest::WriteSolidWithHoles(
+      path, {{composed, "page 1"}, {"hole.bin", "", uint64_t{4} << 40}, {decomposed, "page 2"}}));
+  // 7zz, marking that it unpacks.
+  const std::string program = folder + "/7zz-marking", unpacks = folder + "/7zz-unpacks";
+  std::ofstream(program) << "#!/bin/sh\n[ \"$1\" = x ] && : > '" << unpacks << "'\nexec /usr/bin/7zz \"$@\"\n";
+  fs::permissions(program, fs::perms::owner_all);
+  modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = program;
+  ASSERT_TRUE(ListOnly(path));
+  EXPECT_TRUE(fs::exists(unpacks));
+  EXPECT_TRUE(modUn7Zip::PollRun());
+  EXPECT_EQ(Serve(path, composed), "page 1");
+  modUn7Zip::EndRun();
+  EXPECT_TRUE(host.MsgBoxes().empty());
 }
 
 // A page read ahead whose reader a limit stopped is no missing page: it is left to its show, which

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,6 +93,30 @@ TEST(Files, NewFilesTakeTheUmasksModeAndReplacedOnesKeepTheirs) {
   EXPECT_FALSE(platform::CopyFileIntoPlace(folder + "/missing", folder + "/a copy"));
   EXPECT_EQ(NamesIn(folder), (Names{"copied", "work file", "written"}));
   umask(saved);
+}
+
+// A copy keeps a sparse file's holes as holes: a page unpacked with holes of most of its length
+// (inside it and at its end) is copied byte for byte without the zeros being written.
+TEST(Files, ACopyOfASparseFileKeepsItsHoles) {
+  const std::string folder = pmtest::FreshFolder();
+  const std::string source = folder + "/sparse", copy = folder + "/copy";
+  {
+    std::ofstream file(source, std::ios::binary);
+    file << "the start";
+    file.seekp(8 << 20);
+    file << "the middle";
+  }
+  std::filesystem::resize_file(source, 16 << 20);
+  const auto heldOnDisk = [](const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return static_cast<uint64_t>(status.st_blocks) * 512;
+  };
+  ASSERT_LT(heldOnDisk(source), 1u << 20) << "the file system keeps no file sparse";
+  ASSERT_TRUE(platform::CopyFileIntoPlace(source, copy));
+  EXPECT_EQ(std::filesystem::file_size(copy), 16u << 20);
+  EXPECT_TRUE(pmtest::ReadFile(copy) == pmtest::ReadFile(source));
+  EXPECT_LT(heldOnDisk(copy), 1u << 20);
 }
 
 TEST(Files, AtomicWriteIntoMissingFolderFailsWithoutLeftovers) {

@@ -122,21 +122,29 @@ bool WriteAll(int fd, const char* bytes, size_t size) {
   return true;
 }
 
-// Writes `count` zeros: a hole of the entry, as the archive holds it.
-bool WriteZeros(int fd, uint64_t count, bool check, uLong& crc) {
-  static const char kZeros[4096] = {};
-  while (count > 0) {
-    const auto piece = static_cast<size_t>(std::min<uint64_t>(count, sizeof kZeros));
-    if (!WriteAll(fd, kZeros, piece)) return false;
-    if (check) crc = crc32(crc, reinterpret_cast<const Bytef*>(kZeros), static_cast<uInt>(piece));
-    count -= piece;
+// The CRC-32 of `count` zeros, by doubling: no zero is ever written or read.
+uLong ZerosCrc(uint64_t count) {
+  const Bytef zero = 0;
+  uLong whole = crc32(0, nullptr, 0), block = crc32(0, &zero, 1);
+  for (uint64_t blockBytes = 1; count > 0; count >>= 1, blockBytes *= 2) {
+    if (count & 1) whole = crc32_combine64(whole, block, static_cast<z_off64_t>(blockBytes));
+    block = crc32_combine64(block, block, static_cast<z_off64_t>(blockBytes));
   }
+  return whole;
+}
+
+// Goes `count` bytes on without writing them: a hole of the entry stays a hole of the file, which
+// reads as zeros and takes no disk. The check takes them as the zeros they stand for.
+bool SkipHole(int fd, uint64_t count, bool check, uLong& crc) {
+  if (count == 0) return true;
+  if (lseek(fd, static_cast<off_t>(count), SEEK_CUR) < 0) return false;
+  if (check) crc = crc32_combine64(crc, ZerosCrc(count), static_cast<z_off64_t>(count));
   return true;
 }
 
-// Writes the entry's data in order, holes as zeros up to its declared `size` (a sparse entry's last
-// hole comes as no block), checking it against `expected` when known; data past `maxBytes` is never
-// written, whatever the entry declared: bad data.
+// Writes the entry's data in order, its holes left as holes up to its declared `size` (a sparse
+// entry's last hole comes as no block), checking it against `expected` when known; data past
+// `maxBytes` is never written, whatever the entry declared: bad data.
 int WriteData(archive* reader, int fd, const RarFileHeader* expected, uint64_t size, uint64_t maxBytes) {
   const void* block = nullptr;
   size_t blockSize = 0;
@@ -152,12 +160,14 @@ int WriteData(archive* reader, int fd, const RarFileHeader* expected, uint64_t s
     if (got < ARCHIVE_WARN || offset < 0 || static_cast<uint64_t>(offset) < written) return kBadData;
     if (static_cast<uint64_t>(offset) > maxBytes || blockSize > maxBytes - static_cast<uint64_t>(offset))
       return kBadData;
-    if (!WriteZeros(fd, static_cast<uint64_t>(offset) - written, check, crc)) return kWriteError;
+    if (!SkipHole(fd, static_cast<uint64_t>(offset) - written, check, crc)) return kWriteError;
     if (!WriteAll(fd, static_cast<const char*>(block), blockSize)) return kWriteError;
     if (check) crc = crc32_z(crc, static_cast<const Bytef*>(block), blockSize);
     written = static_cast<uint64_t>(offset) + blockSize;
   }
-  if (written < size && !WriteZeros(fd, size - written, check, crc)) return kWriteError;
+  // A hole at the end is the file's length alone.
+  if (written < size && (!SkipHole(fd, size - written, check, crc) || ftruncate(fd, static_cast<off_t>(size)) != 0))
+    return kWriteError;
   if (check && static_cast<uint32_t>(crc) != expected->crc) return kBadData;
   return kOk;
 }

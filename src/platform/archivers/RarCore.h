@@ -48,8 +48,8 @@ inline constexpr std::string_view kPartMarker = ".part-";
 
 // Writes the current entry of `reader`, which declares `size` bytes, to `target` through a temporary
 // name beside it, checked against `expected` when given; no file on failure. The file is the
-// entry byte for byte, its holes as zeros, a hole at its end included. Data past `maxBytes` is bad
-// data and is not written. A code.
+// entry byte for byte, its holes (a hole at its end included) left as holes of the file, which read
+// as zeros and take no disk. Data past `maxBytes` is bad data and is not written. A code.
 int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected, uint64_t size,
                           uint64_t maxBytes);
 // Writes the current entry of `reader`, which declares `size` bytes, to `path`, a file made new, as

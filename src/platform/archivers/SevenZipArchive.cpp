@@ -202,7 +202,9 @@ std::vector<size_t> RunFiles(const std::vector<Entry>& entries, const Run& run) 
   std::vector<size_t> files;
   uint64_t taken = 0;
   for (size_t number = run.from; number < entries.size(); ++number) {
-    if (entries[number].size > run.budgetBytes - taken) break;
+    if (entries[number].size > run.budgetBytes - taken ||
+        entries[number].size > rar::CurrentRunSettings().maxEntryBytes)
+      break;
     taken += entries[number].size;
     files.push_back(number);
   }
@@ -331,17 +333,16 @@ void UnpackRun::PlaceTold() {
   readTo_ = child_.Output().size() - answer.size();
 }
 
-// A file of 7zz is whole at its listed size once 7zz began the next file or ended; a file cut short
-// by a stop or by damage is no page.
+// A file of 7zz is whole once it has its listed size: 7zz writes it in order and never sets its
+// length first. Waiting for the next file would keep a page back as long as 7zz reads what lies
+// between (a hole of terabytes). A file cut short by a stop or by damage is no page.
 void UnpackRun::PlaceWhole(bool ended) {
   for (; landed_ < files_.size(); ++landed_) {
     const Entry& file = files_[landed_].second;
     const std::string staged = output_ + "/" + ProgramPath(file.name);
     std::error_code error;
     const bool whole = fs::file_size(staged, error) == file.size && !error;
-    const bool closed = ended || (landed_ + 1 < files_.size() &&
-                                  fs::exists(output_ + "/" + ProgramPath(files_[landed_ + 1].second.name), error));
-    if (!closed || (!whole && !ended)) return;
+    if (!whole && !ended) return;
     if (whole) PlaceFile(staged, files_[landed_].first, file.name);
   }
 }

@@ -48,8 +48,9 @@ struct Run {
   uint64_t reserveBytes = 0;
 };
 
-// The files of `archive` that count (no file larger than the run settings' `maxEntryBytes`), in
-// order, through the helper. Unreadable when the library cannot read the headers.
+// The files of `archive` that count (none larger than the run settings' `maxEntryBytes` but the
+// pages, which no run unpacks), in order, through the helper. Unreadable when the library cannot
+// read the headers.
 Outcome ListWithLibrary(const std::string& archive, std::vector<Entry>& entries, std::string& failure,
                         const unpack::FileCaps& files = {});
 
@@ -62,8 +63,8 @@ Outcome ListWithProgram(const std::string& program, const std::string& archive, 
 // A run under way: its program unpacks into a stage beside the folder while the caller goes on,
 // and each file of the run is placed in the folder as soon as it is whole, a second name of the
 // staged file; what is placed stays as it is, never replaced by another file of its place. The
-// helper tells each file it wrote; a file of 7zz is whole once it has its listed size and 7zz began
-// the next or ended. The run ends when its program does, or when it is stopped (ending the object
+// helper tells each file it wrote; a file of 7zz is whole once it has its listed size, whatever
+// follows it. The run ends when its program does, or when it is stopped (ending the object
 // stops it); the stage then goes, and what was placed stays. Its program is polled by Poll and
 // WaitUntil only.
 class UnpackRun {
@@ -170,7 +171,8 @@ struct StageName {
 };
 std::optional<StageName> StageNameOf(std::string_view name);
 
-// The files of `entries` a run from `run.from` takes within its budget, by number.
+// The files of `entries` a run from `run.from` takes within its budget, by number: it ends before
+// the first that does not fit, or that is larger than the run settings' `maxEntryBytes`.
 std::vector<size_t> RunFiles(const std::vector<Entry>& entries, const Run& run);
 
 // 7zz's `l -slt` listing: its files (neither folders nor links), in order.

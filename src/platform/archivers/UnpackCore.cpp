@@ -93,7 +93,7 @@ rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage
       path, caps.files, caps.maxEntryBytes, listing, [&](archive* reader, archive_entry* entry, size_t number) -> int {
         if (number < from) return rar::kOk;
         const uint64_t size = SizeOf(entry);
-        if (size > caps.budgetBytes - bytes) return kOverBudget;
+        if (size > caps.budgetBytes - bytes || size > caps.maxEntryBytes) return kOverBudget;
         if (!RoomFor(stage, size, caps.reserveBytes)) return kNoRoom;
         const std::string target = stage + "/" + std::to_string(listing.entries.size());
         // A file the answer does not name (its entry failed) goes with the

@@ -60,12 +60,13 @@ inline std::vector<std::string> SplitExtensions(const std::string& joined) {
 
 // Whether a file of this name and size counts, and counts it (the same in the listing and in every
 // run, so a file keeps its number).
-// No page is larger than `maxEntryBytes`: a larger file does not count.
+// Nothing larger than `maxEntryBytes` is unpacked: such a page still counts, so the reader is told
+// of it as of every page refused, and any other such file does not.
 class FileCounter {
  public:
   FileCounter(const FileCaps& caps, uint64_t maxEntryBytes) : caps_(caps), maxEntryBytes_(maxEntryBytes) {}
   bool Admit(const std::string& name, uint64_t size) {
-    if (size > maxEntryBytes_) return false;
+    if (size > maxEntryBytes_ && !IsPage(name)) return false;
     size_t& count = IsPage(name) ? pages_ : others_;
     if (count >= (IsPage(name) ? caps_.maxPages : caps_.maxOtherFiles)) return false;
     ++count;
@@ -104,7 +105,7 @@ using WrittenFn = std::function<void(const rar::CoreEntry& file)>;
 // budget. The written files in order (name and size), and what ended the run: kEndOfArchive,
 // kOverBudget, kBadData (the files before the damage stay), kOpenError, kNoRoom, or
 // kPasswordNeeded when the library met encryption or a method it lacks, which `headersEncrypted`
-// also marks.
+// also marks. A file larger than an entry may be ends the run as one past the budget.
 rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage, const UnpackCaps& caps,
                                size_t from = 0, const WrittenFn& written = {});
 
