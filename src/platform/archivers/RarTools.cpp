@@ -138,12 +138,15 @@ std::string FreshStaging() {
   return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-// The one regular file unar left in the staging folder; "" when there is not exactly one.
+// The one regular file unar left in the staging folder, in the folders of its name there; "" when
+// there is not exactly one, or anything but folders beside it.
 std::string OnlyFile(const std::string& staging) {
   std::string found;
   std::error_code error;
-  for (const auto& item : fs::directory_iterator(staging, error)) {
-    if (!item.is_regular_file(error) || item.is_symlink(error) || !found.empty()) return "";
+  for (const auto& item : fs::recursive_directory_iterator(staging, error)) {
+    if (item.is_symlink(error)) return "";
+    if (item.is_directory(error)) continue;
+    if (!item.is_regular_file(error) || !found.empty()) return "";
     found = item.path().string();
   }
   return found;
