@@ -20,14 +20,14 @@ constexpr size_t kMaxPages = 10000;
 // countless such files writes no more than these.
 constexpr size_t kMaxOtherFiles = 1000;
 
-std::string PlaceOf(const std::string& storedName) {
+std::string NameOf(const std::string& storedName) {
   return modArchiveNames::ExtractedFileName(storedName);
 }
 
 // A run places file `number` at the place the listing gave it, if it is the file listed there.
 sz::PlaceFn ListedPlaces(const SevenZipDocument& document) {
-  return [places = document.places](size_t number, const std::string& storedName) {
-    return number < places.size() && PlaceOf(storedName) == places[number] ? places[number] : std::string();
+  return [names = document.names, places = document.places](size_t number, const std::string& storedName) {
+    return number < places.size() && NameOf(storedName) == names[number] ? places[number] : std::string();
   };
 }
 
@@ -116,7 +116,7 @@ void NoteStop(SevenZipDocument& document, const DocumentRun& run) {
 // A file at or after one a limit stopped a run at: Stopped, as that run was. A page read ahead is
 // left to its show, which tells it.
 sz::Outcome AsStopped(const SevenZipDocument& document, size_t number, std::string& failure) {
-  failure = platform::rar::StoppedText(document.archive, "page " + document.places[number], document.stoppedLimit);
+  failure = platform::rar::StoppedText(document.archive, "page " + document.names[number], document.stoppedLimit);
   if (CurrentPageRequest().ahead) NotePageLeftToShow();
   return sz::Outcome::Stopped;
 }
@@ -126,8 +126,8 @@ sz::Outcome AsStopped(const SevenZipDocument& document, size_t number, std::stri
 sz::Outcome WaitFor(SevenZipDocument& document, const std::shared_ptr<DocumentRun>& run, size_t number,
                     std::string& failure) {
   // Taken before the wait: the events it lets run may list another archive into the document.
-  const std::string page = document.places[number];
-  const std::string file = document.folder + "/" + page;
+  const std::string page = document.names[number];
+  const std::string file = document.folder + "/" + document.places[number];
   const uint64_t bytes = document.entries[number].size;
   run->unpack->WaitUntil([&] { return run->unpack->Reached(number); });
   run->Poll();
@@ -173,11 +173,12 @@ sz::Outcome ListDocument(SevenZipDocument& document, std::string& failure) {
                                   ? sz::ListWithLibrary(document.archive, document.entries, failure, SevenZipFiles())
                                   : sz::ListWithProgram(document.program, document.archive, document.password,
                                                         document.entries, failure, SevenZipFiles());
-  document.places.clear();
+  document.names.clear();
   document.stoppedFrom = SIZE_MAX;
   modArchiveNames::FirstOfEachPlace places;
   for (const sz::Entry& entry : document.entries)
-    document.places.push_back(places.Take(entry.name) ? PlaceOf(entry.name) : std::string());
+    document.names.push_back(places.Take(entry.name) ? NameOf(entry.name) : std::string());
+  document.places = modArchiveNames::PlacesInFolder(document.names);
   return outcome;
 }
 
@@ -237,10 +238,10 @@ void StopRun(SevenZipDocument& document) {
   document.run->Poll();
 }
 
-size_t NumberOfPlace(const SevenZipDocument& document, const std::string& place) {
+size_t NumberOfName(const SevenZipDocument& document, const std::string& name) {
   const auto found =
-      place.empty() ? document.places.end() : std::find(document.places.begin(), document.places.end(), place);
-  return static_cast<size_t>(found - document.places.begin());
+      name.empty() ? document.names.end() : std::find(document.names.begin(), document.names.end(), name);
+  return static_cast<size_t>(found - document.names.begin());
 }
 
 }  // namespace containers

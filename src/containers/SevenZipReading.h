@@ -26,7 +26,11 @@ struct SevenZipDocument {
   std::string program;  // 7zz, when it is the road
   std::string password;
   std::vector<platform::sevenzip::Entry> entries;
-  // Each entry's path in the folder; "" for one left out (a later file of a place: FirstOfEachPlace).
+  // Each entry's page name, its path in the archive; "" for one left out (a later file of a place:
+  // FirstOfEachPlace).
+  std::vector<std::string> names;
+  // Each entry's path in the folder: its name, but for a file named like a folder of the archive
+  // (PlacesInFolder).
   std::vector<std::string> places;
   std::shared_ptr<DocumentRun> run;  // the last run started, shared with the waits for its files
   // A run a limit stopped: the first file it left unplaced, and the limit in words. No run starts
@@ -69,7 +73,7 @@ bool PollRun(SevenZipDocument& document);
 // Stops the run under way; what landed stays.
 void StopRun(SevenZipDocument& document);
 
-// The number of the file placed at `place`, or the number of entries when none is.
-size_t NumberOfPlace(const SevenZipDocument& document, const std::string& place);
+// The number of the file of page name `name`, or the number of entries when none is.
+size_t NumberOfName(const SevenZipDocument& document, const std::string& name);
 
 }  // namespace containers

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/modManageFiles.h"
+#include "platform/Files.h"
 #include "platform/TextEncoding.h"
 
 namespace modArchiveNames {
@@ -60,6 +61,15 @@ std::string AsciiLookalikeOf(const std::string& name) {
   return out;
 }
 
+// `name` with "~" and `number` before the extension of its last level.
+std::string Numbered(const std::string& name, int number) {
+  const size_t dot = name.rfind('.');
+  const size_t slash = name.rfind('/');
+  const std::string mark = "~" + std::to_string(number);
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + mark;
+  return name.substr(0, dot) + mark + name.substr(dot);
+}
+
 template <size_t N>
 bool IsOneOf(const std::array<std::string_view, N>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
@@ -92,6 +102,24 @@ std::string ExtractedFileName(const std::string& pageName) {
 bool FirstOfEachPlace::Take(const std::string& name) {
   std::string place = ExtractedFileName(name);
   return !place.empty() && places_.insert(std::move(place)).second;
+}
+
+std::vector<std::string> PlacesInFolder(const std::vector<std::string>& names) {
+  std::unordered_set<std::string> folders;
+  std::unordered_set<std::string> taken(names.begin(), names.end());
+  for (const std::string& name : names) {
+    for (std::string& level : platform::FolderLevels(name)) folders.insert(std::move(level));
+  }
+  std::vector<std::string> places;
+  places.reserve(names.size());
+  for (const std::string& name : names) {
+    std::string place = name;
+    for (int number = 1; folders.contains(place) || (place != name && taken.contains(place)); ++number)
+      place = Numbered(name, number);
+    taken.insert(place);
+    places.push_back(std::move(place));
+  }
+  return places;
 }
 
 std::string TemporaryFileName(const std::string& fileName) {

@@ -41,6 +41,13 @@ class FirstOfEachPlace {
   std::unordered_set<std::string> places_;
 };
 
+// Where the files of a listing lie in a folder that takes them with their folders, from their
+// names there (ExtractedFileName; "" for a file left out, which lies nowhere). Each lies at its
+// name, but a file and a folder cannot share a path: a file whose name is a folder of another
+// ("x.png" beside "x.png/y.png") lies beside it, "~" and a number put before its extension
+// ("x~1.png"), at the first such name that no file or folder of the listing has.
+std::vector<std::string> PlacesInFolder(const std::vector<std::string>& names);
+
 // The name a page's file has while it is being written beside its final name: ".pmtmp." put
 // before the extension of the one level `fileName` ("p.jpg" gives "p.pmtmp.jpg").
 std::string TemporaryFileName(const std::string& fileName);

@@ -202,6 +202,7 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
   // Encryption or a method the library lacks. The preview asks nothing and finds no pages.
   if (!askPassword) {
     document.entries.clear();
+    document.names.clear();
     document.places.clear();
     return Unpacked::Yes;
   }
@@ -212,12 +213,12 @@ Unpacked Unpack(const std::string& archivePath, bool askPassword, bool showError
   return ReadWithProgram(archivePath, program, showErrors) ? Unpacked::Yes : Unpacked::No;
 }
 
-// The listed files, classified by their path inside the work folder: a file left out has none.
+// The listed files, classified by their page names: a file left out has none.
 void Collect(containers::PageListing& listing) {
   const SevenZipDocument& document = Document();
   for (size_t number = 0; number < document.entries.size(); ++number) {
-    const std::string& place = document.places[number];
-    if (!place.empty()) listing.Take({place, false, false, document.entries[number].size});
+    const std::string& name = document.names[number];
+    if (!name.empty()) listing.Take({name, false, false, document.entries[number].size});
   }
 }
 
@@ -236,31 +237,41 @@ std::optional<Outcome> ReadOnWithProgram(const std::string& inside, containers::
   byProgram.password = modMainStart::ArchivePassword;
   if (containers::ListDocument(byProgram, failure) != Outcome::Done) return std::nullopt;
   SevenZipDocument& document = Document() = std::move(byProgram);
-  const size_t again = containers::NumberOfPlace(document, inside);
+  const size_t again = containers::NumberOfName(document, inside);
   if (again >= document.entries.size()) return std::nullopt;
   return containers::UnpackFrom(document, again, way, failure);
 }
 
-// The file of the work folder at `inside`, waited for while the run under way writes it, or
-// unpacked now with the files next to it. False when it cannot be: `quiet` when only room was
-// missing, a run of other pages holds it back, another archive was listed meanwhile, the wait was
-// given up or the program ends; otherwise `failure` says why when it can ("": the archive failed).
-bool EnsureUnpacked(const std::string& archivePath, const std::string& inside, bool& quiet, std::string& failure) {
-  const std::string file = Temp7ZipFolder + inside;
+// The path in the work folder of the page named `inside`; "" when the archive listed last has no
+// such page.
+std::string FileOfPage(const std::string& archivePath, const std::string& inside) {
+  const SevenZipDocument& document = Document();
+  const size_t number = containers::NumberOfName(document, inside);
+  if (document.archive != archivePath || number >= document.entries.size()) return "";
+  return Temp7ZipFolder + document.places[number];
+}
+
+// The file of the page named `inside` in the work folder, waited for while the run under way writes
+// it, or unpacked now with the files next to it: its path, or "" when it cannot be: `quiet` when
+// only room was missing, a run of other pages holds it back, another archive was listed meanwhile,
+// the wait was given up or the program ends; otherwise `failure` says why when it can ("": the
+// archive failed).
+std::string EnsureUnpacked(const std::string& archivePath, const std::string& inside, bool& quiet,
+                           std::string& failure) {
   SevenZipDocument& document = Document();
   containers::PollRun(document);
-  if (InWorkFolder(file)) return true;
-  const size_t number = containers::NumberOfPlace(document, inside);
-  if (document.archive != archivePath || number >= document.entries.size()) return false;
+  const std::string file = FileOfPage(archivePath, inside);
+  if (file.empty() || InWorkFolder(file)) return file;
   const containers::ReadingWay way = containers::CurrentPageRequest().way;
-  Outcome outcome = containers::UnpackFrom(document, number, way, failure);
+  Outcome outcome = containers::UnpackFrom(document, containers::NumberOfName(document, inside), way, failure);
   if ((outcome == Outcome::Unreadable || outcome == Outcome::Damaged) && document.program.empty()) {
     if (const std::optional<Outcome> byProgram = ReadOnWithProgram(inside, way, failure)) outcome = *byProgram;
   }
-  if (InWorkFolder(file)) return true;
+  // 7zz's listing, read on with, may place the page elsewhere.
+  if (const std::string placed = FileOfPage(archivePath, inside); InWorkFolder(placed)) return placed;
   quiet = outcome == Outcome::Done || outcome == Outcome::NoRoom || Document().archive != archivePath ||
           platform::GivenUp();
-  return false;
+  return "";
 }
 
 // A second name of the unpacked file at `target`, which takes no room, made beside it and renamed
@@ -365,17 +376,18 @@ bool Extract7ZipFile(const std::string& archivePath, const std::string& entry, c
   // Only a regular file inside the work folder is served.
   bool quiet = false;
   std::string failure;
-  const bool served = !Temp7ZipFolder.empty() && !fileName.empty() && !inside.empty() &&
-                      modArchiveNames::ExtractedFileName(inside) == inside &&
-                      EnsureUnpacked(archivePath, inside, quiet, failure);
+  const std::string file = !Temp7ZipFolder.empty() && !fileName.empty() && !inside.empty() &&
+                                   modArchiveNames::ExtractedFileName(inside) == inside
+                               ? EnsureUnpacked(archivePath, inside, quiet, failure)
+                               : std::string();
   WatchRun();
-  if (!served) {
+  if (file.empty()) {
     // No room now is no fault of the archive: the page is not read, unsaid, as on every road.
     if (showErrors && !quiet) ShowSevenZipError(archivePath, failure);
     return false;
   }
-  containers::NotePageUse(entry);
-  return ServePage(archivePath, entry, modManageFiles::AddBackslash(destFolder) + fileName, destFolder, showErrors);
+  containers::NotePageUse(file);
+  return ServePage(archivePath, file, modManageFiles::AddBackslash(destFolder) + fileName, destFolder, showErrors);
 }
 
 }  // namespace modUn7Zip

@@ -8,8 +8,9 @@ class ListBox;
 
 // The 7z and tar back end of the viewer. A listing unpacks what the archive's budget holds into the
 // run's one work folder (emptied at every listing), the files landing while the reader reads; its
-// pages are the unpacked files' full paths, and a page is served by a second name of its file once
-// it is there.
+// pages are the files' paths in the archive after the work folder's, where the files lie but for a
+// file named like a folder of the archive, which lies beside it (PlacesInFolder); a page is served
+// by a second name of its file once it is there.
 // The work folder is the run's "PMTEMP7Z…". Where the library meets encryption or a method it lacks,
 // the password is asked once and the 7zz of cfg::kSevenZipSlot (asked for when missing) unpacks instead;
 // where it gave two files one name beyond ASCII (NamesMayHaveBeenMadeAlike), the 7zz of the settings,
@@ -34,7 +35,7 @@ bool PollRun();
 // Stops that run; what it unpacked stays.
 void EndRun();
 
-// Copies the unpacked file `entry` (a full path inside Temp7ZipFolder) to destFolder +
+// Copies the unpacked file of page `entry` (a page name, inside Temp7ZipFolder) to destFolder +
 // destFileName, replacing what is there, once it is unpacked (the run that writes it waited for,
 // events running); False (told with `showErrors`: which limit stopped the reader, when one did) when
 // it is missing.

@@ -85,7 +85,7 @@ bool ListAceImages(const std::string& archivePath, tk::ListBox& pageList, bool /
   containers::PageListing listing(archivePath, false, wantInfo, infoEntry, presentationEntry);
   for (const rar::ToolEntry& entry : entries) {
     if (listing.PageCount() >= kMaxPages) break;
-    if (!IsComment(entry)) listing.Take({entry.name, false, false, 0});
+    if (!IsComment(entry)) listing.Take({entry.name, false, entry.directory, 0});
   }
   if (listing.PageCount() > 0 || !showErrors) {
     listing.FillList(pageList);
@@ -103,9 +103,10 @@ bool ExtractAceFile(const std::string& archivePath, const std::string& entry, co
   std::vector<rar::ToolEntry> entries;
   std::string failure;
   int code = rar::IndexWithTools(archivePath, entries, failure);
+  // A folder is never the page: a file of its name may follow it.
   const rar::ToolEntry* found = nullptr;
   for (const rar::ToolEntry& candidate : entries) {
-    if (!IsComment(candidate) && candidate.name == entry) {
+    if (!IsComment(candidate) && !candidate.directory && candidate.name == entry) {
       found = &candidate;
       break;
     }

@@ -225,7 +225,8 @@ int16_t ExtractRarEntry(const std::string& archivePath, const std::string& entry
     SetPassword(archive);
     code = archive.ReadHeader(header);
   }
-  while (code == rar::kOk && header.name != entryName) {
+  // A folder is never the page: a file of its name may follow it.
+  while (code == rar::kOk && (header.directory || header.name != entryName)) {
     if (archive.Skip() != rar::kOk) {
       if (showErrors) ShowRarError(modManageFiles::GetFileName(archivePath), EntryFailure(header.encrypted));
       return 1;

@@ -264,4 +264,11 @@ int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock
   return removed;
 }
 
+std::vector<std::string> FolderLevels(const std::string& path) {
+  std::vector<std::string> levels;
+  for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+    levels.push_back(path.substr(0, slash));
+  return levels;
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -78,5 +79,9 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t max
 // users' files of such names stay. The number removed.
 int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before,
                               std::string_view marker = ".pmtmp");
+
+// The folders a relative path ("/" between levels) leads through, outermost first: "a/b/c" gives
+// "a" and "a/b".
+std::vector<std::string> FolderLevels(const std::string& path);
 
 }  // namespace platform

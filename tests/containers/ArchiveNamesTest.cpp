@@ -66,6 +66,32 @@ TEST(ArchiveNames, ExtractedFilesStayInsideTheirFolder) {
   }
 }
 
+// A file named like a folder of the listing lies beside it, under a name no other file or folder has;
+// every other file lies at its name.
+TEST(ArchiveNames, AFileNamedLikeAFolderLiesBesideIt) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    Names names;
+    Names places;
+  };
+  const Case cases[] = {
+      {"no twins", {"a/p.jpg", "p.jpg", ""}, {"a/p.jpg", "p.jpg", ""}},
+      {"the folder first", {"x.png/y.png", "x.png"}, {"x.png/y.png", "x~1.png"}},
+      {"the file first", {"x.png", "x.png/y.png"}, {"x~1.png", "x.png/y.png"}},
+      {"the next name a file's", {"x.png", "x~1.png", "x.png/y.png"}, {"x~2.png", "x~1.png", "x.png/y.png"}},
+      {"the next name a folder's",
+       {"x.png", "x~1.png/z.png", "x.png/y.png"},
+       {"x~2.png", "x~1.png/z.png", "x.png/y.png"}},
+      {"deeper, and without extension", {"a/b", "a/b/c/d.jpg", "a/b/c"}, {"a/b~1", "a/b/c/d.jpg", "a/b/c~1"}},
+      {"a dot in a folder only", {"v.1/b", "v.1/b/c.jpg"}, {"v.1/b~1", "v.1/b/c.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(modArchiveNames::PlacesInFolder(c.names), c.places);
+  }
+}
+
 TEST(ArchiveNames, ExtractedPagesKeepTheLastLevelMarkedAndRefuseNoName) {
   struct Case {
     const char* page;

@@ -1,7 +1,7 @@
 // Page names from every kind of archive this machine can make: names outside ASCII reach the page
 // list in UTF-8 and are extracted again under those names, whatever the locale the program and its
-// helpers run in; names that differ only in their Unicode form are two pages; and of entries stored
-// under one name, the first is the page.
+// helpers run in; names that differ only in their Unicode form are two pages; of entries stored
+// under one name, the first is the page; and a file and a folder of one name are both kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
 #include "containers/modUn7Zip.h"
+#include "containers/modUnACE.h"
 #include "containers/modUnRAR.h"
 #include "containers/modUnZIP.h"
 #include "core/modMainStart.h"
@@ -91,6 +92,15 @@ bool ListRar(const std::string& archive, tk::ListBox& list) {
 
 bool ExtractRar(const std::string& archive, const std::string& page, const std::string& folder) {
   return modUnRAR::ExtractRarFile(archive, page, folder, "page.jpg", true);
+}
+
+bool ListAce(const std::string& archive, tk::ListBox& list) {
+  std::string info, presentation;
+  return modUnACE::ListAceImages(archive, list, true, true, false, info, presentation);
+}
+
+bool ExtractAce(const std::string& archive, const std::string& page, const std::string& folder) {
+  return modUnACE::ExtractAceFile(archive, page, folder, "page.jpg", true);
 }
 
 bool ListZip(const std::string& archive, tk::ListBox& list) {
@@ -224,6 +234,62 @@ TEST_F(NonAsciiNamesTest, OfEntriesStoredUnderOneNameTheFirstIsThePage) {
     const std::string out = pmtest::FreshFolder("again") + "/";
     EXPECT_TRUE(kind.extract(archive, (kind.fullPaths ? modUn7Zip::Temp7ZipFolder : "") + "p001.jpg", out));
     EXPECT_EQ(pmtest::ReadFile(out + "page.jpg"), "first");
+  }
+  EXPECT_EQ(host.MsgBoxes().size(), 0u);
+}
+
+// A folder "x.png" holding y.png, an empty folder "z.png" and a file "x.png", the file stored from
+// w.png: with the folder first or the file first, by the tools that store both (tar keeps them in
+// the order given).
+Maker TwinsBy(const std::string& command, const std::string& rename = "") {
+  return [command, rename](const std::string& source, const std::string& archive) {
+    RunIn(source, command + " '" + archive + "' x.png z.png w.png" +
+                      (rename.empty() ? "" : " && " + rename + " '" + archive + "' w.png x.png"));
+  };
+}
+
+Maker TarTwins(bool fileFirst) {
+  return [fileFirst](const std::string& source, const std::string& archive) {
+    RunIn(source, "tar --transform 's,^w\\.png$,x.png,' -cf '" + archive + "' " +
+                      (fileFirst ? "w.png z.png x.png" : "x.png z.png w.png"));
+  };
+}
+
+Maker RarTwins(RarFormat format, bool fileFirst) {
+  return [format, fileFirst](const std::string& source, const std::string& archive) {
+    const RarEntry file{"x.png", pmtest::ReadFile(source + "/w.png")};
+    std::vector<RarEntry> entries = {{"z.png", "", false, true},
+                                     {"x.png", "", false, true},
+                                     {"x.png/y.png", pmtest::ReadFile(source + "/x.png/y.png")}};
+    entries.insert(fileFirst ? entries.begin() : entries.end(), file);
+    rartest::WriteRar(archive, format, entries);
+  };
+}
+
+const Kind kTwins[] = {
+    {"cb7 (library)", "cb7", TwinsBy("7zz a -bd", "7zz rn"), ListSevenZip, ExtractSevenZip, true},
+    {"cb7 (Deflate64: 7zz)", "cb7", TwinsBy("7zz a -bd -m0=Deflate64", "7zz rn"), ListSevenZip, ExtractSevenZip, true},
+    {"cbt (folder first)", "cbt", TarTwins(false), ListSevenZip, ExtractSevenZip, true},
+    {"cbt (file first)", "cbt", TarTwins(true), ListSevenZip, ExtractSevenZip, true},
+    {"cbz", "cbz", TwinsBy("zip -qr", "7zz rn -tzip"), ListZip, ExtractZip, false},
+    // The ACE road is lsar's and unar's, which read a ZIP alike.
+    {"cba (lsar and unar)", "cba", TwinsBy("zip -qr", "7zz rn -tzip"), ListAce, ExtractAce, false},
+    {"cbr (RAR 5, folder first)", "cbr", RarTwins(RarFormat::Rar5, false), ListRar, ExtractRar, false},
+    {"cbr (RAR 5, file first)", "cbr", RarTwins(RarFormat::Rar5, true), ListRar, ExtractRar, false},
+    {"cbr (RAR 4, folder first)", "cbr", RarTwins(RarFormat::Rar4, false), ListRar, ExtractRar, false},
+};
+
+// A file and a folder of one name are both kept on every road: the file is a page, a folder is
+// none, whatever its name, and its pages are listed under their paths; each page extracted is its
+// own file.
+TEST_F(NonAsciiNamesTest, AFileAndAFolderOfOneNameAreBothKept) {
+  const std::string source = Source({{"x.png/y.png", "in the folder"}, {"w.png", "the file"}});
+  fs::create_directory(source + "/z.png");
+  const Pages expected = {{"x.png", "the file"}, {"x.png/y.png", "in the folder"}};
+  for (const Kind& kind : kTwins) {
+    SCOPED_TRACE(kind.name);
+    EXPECT_EQ(ListAndExtract(kind, source), expected);
+    FinishSevenZipRun();
   }
   EXPECT_EQ(host.MsgBoxes().size(), 0u);
 }

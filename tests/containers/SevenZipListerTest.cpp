@@ -1125,6 +1125,29 @@ class ListPlanter {
   std::jthread thread_;
 };
 
+// 7zz cannot write a file and a folder of one name in one run (the folder goes, and with it its
+// files): a run ends before the second of such two, which the next run takes.
+TEST(SevenZipProgram, ARunNeverHoldsAFileAndAFolderOfOneName) {
+  using platform::sevenzip::Entry;
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    size_t from;
+    std::vector<size_t> files;
+  };
+  const Case cases[] = {
+      {"the folder's file first", {{"x.png/y.png", 1}, {"x.png", 1}, {"z.jpg", 1}}, 0, {0}},
+      {"the file first", {{"x.png", 1}, {"x.png/y.png", 1}, {"z.jpg", 1}}, 0, {0}},
+      {"the next run", {{"x.png/y.png", 1}, {"x.png", 1}, {"z.jpg", 1}}, 1, {1, 2}},
+      {"deeper, with dot levels", {{"./a/x.png", 1}, {"a/x.png/b/c.jpg", 1}}, 0, {0}},
+      {"a name that only begins alike", {{"x.png", 1}, {"x.png2/y.png", 1}, {"x.pn/g.png", 1}}, 0, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::sevenzip::RunFiles(c.entries, {c.from, 100, 0}), c.files);
+  }
+}
+
 // 7zz's list of names lies inside the run's stage, a folder of ours closed to others: a link to a
 // file of the user's or a FIFO planted beside the stage the moment it appears, in a shared folder,
 // gets nothing, blocks nothing, and the run unpacks its page.

@@ -132,18 +132,46 @@ std::vector<std::string> JsonValues(const std::string& json, const std::string& 
   return values;
 }
 
+// The text of each object of the array "lsarContents" (the entries), in order.
+std::vector<std::string> JsonEntryObjects(const std::string& json) {
+  std::vector<std::string> objects;
+  const size_t contents = json.find("\"lsarContents\"");
+  if (contents == std::string::npos) return objects;
+  int depth = 0;
+  size_t start = 0;
+  bool quoted = false;
+  for (size_t at = json.find('[', contents); at < json.size(); ++at) {
+    const char c = json[at];
+    if (quoted) {
+      if (c == '\\') ++at;
+      quoted = c != '"';
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth == 2) start = at;
+    } else if (c == ']' || c == '}') {
+      if (depth == 2 && c == '}') objects.push_back(json.substr(start, at + 1 - start));
+      if (--depth == 0) break;
+    }
+  }
+  return objects;
+}
+
 std::string FreshStaging() {
   const std::string& parent = CurrentRunSettings().stagingParent;
   std::string pattern = (parent.empty() ? WorkFolderRoot() : parent + "/") + "unar-XXXXXX";
   return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-// The one regular file unar left in the staging folder; "" when there is not exactly one.
+// The one regular file unar left in the staging folder, in the folders of its name there; "" when
+// there is not exactly one, or anything but folders beside it.
 std::string OnlyFile(const std::string& staging) {
   std::string found;
   std::error_code error;
-  for (const auto& item : fs::directory_iterator(staging, error)) {
-    if (!item.is_regular_file(error) || item.is_symlink(error) || !found.empty()) return "";
+  for (const auto& item : fs::recursive_directory_iterator(staging, error)) {
+    if (item.is_symlink(error)) return "";
+    if (item.is_directory(error)) continue;
+    if (!item.is_regular_file(error) || !found.empty()) return "";
     found = item.path().string();
   }
   return found;
@@ -159,11 +187,14 @@ bool MoveOnto(const std::string& from, const std::string& to) {
 }  // namespace
 
 std::vector<ToolEntry> ParseLsarJson(const std::string& json) {
-  const std::vector<std::string> names = JsonValues(json, "XADFileName");
-  const std::vector<std::string> indexes = JsonValues(json, "XADIndex");
   std::vector<ToolEntry> entries;
-  if (names.size() != indexes.size()) return entries;
-  for (size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], indexes[i]});
+  for (const std::string& object : JsonEntryObjects(json)) {
+    const std::vector<std::string> names = JsonValues(object, "XADFileName");
+    const std::vector<std::string> indexes = JsonValues(object, "XADIndex");
+    const std::vector<std::string> folder = JsonValues(object, "XADIsDirectory");
+    if (names.size() != 1 || indexes.size() != 1) return {};
+    entries.push_back({names[0], indexes[0], !folder.empty() && folder[0] != "0"});
+  }
   return entries;
 }
 

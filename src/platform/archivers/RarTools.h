@@ -13,6 +13,7 @@ namespace platform::rar {
 struct ToolEntry {
   std::string name;
   std::string index;
+  bool directory = false;  // known from lsar's JSON only
 };
 
 // The entries of an archive with encrypted headers, in archive order, from plain lsar (its
@@ -32,7 +33,8 @@ int IndexWithTools(const std::string& path, std::vector<ToolEntry>& entries, std
 int ExtractWithUnar(const std::string& path, const std::string& index, const std::string& password,
                     const std::string& target, std::string& failure, uint64_t maxBytes = UINT64_MAX);
 
-// The names of a JSON listing of lsar, with their indexes, in order.
+// The entries of a JSON listing of lsar (its objects in "lsarContents"), with their indexes and
+// whether they are folders, in order; none when an entry lacks its name or index.
 std::vector<ToolEntry> ParseLsarJson(const std::string& json);
 // The names of plain lsar's output after a password question (or without one).
 std::vector<std::string> ParseLsarLines(const std::string& output);

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
+#include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/RarCodes.h"
@@ -58,6 +60,7 @@ constexpr std::string_view kListEnd = ".list";
 // 7zz's list of names and the folder it unpacks into, inside the stage: no other user can make or
 // replace a name there first.
 constexpr std::string_view kProgramList = "/list";
+constexpr std::string_view kProgramExcluded = "/excluded";
 constexpr std::string_view kProgramOutput = "/files";
 constexpr size_t kStageRandomCharacters = 6;  // what mkdtemp puts for "XXXXXX"
 
@@ -74,15 +77,21 @@ std::string MakeStage(const std::string& folder, std::string& failure) {
   return "";
 }
 
-// 7zz's list of names and the folder it unpacks into, made in the stage; false (`failure` says
-// which) when either is not there.
-bool PrepareProgramStage(const std::string& list, const std::string& output, const std::string& names,
-                         std::string& failure) {
+bool WriteList(const std::string& list, const std::string& names, std::string& failure) {
   std::ofstream file(list, std::ios::binary);
-  if (!(file << names && file.flush())) {
-    failure = "The file " + list + " cannot be written.";
+  if (file << names && file.flush()) return true;
+  failure = "The file " + list + " cannot be written.";
+  return false;
+}
+
+// 7zz's lists of names to take and to leave, and the folder it unpacks into, made in the stage;
+// false (`failure` says which) when one is not there.
+bool PrepareProgramStage(const std::string& stage, const std::string& names, const std::string& excluded,
+                         std::string& failure) {
+  if (!WriteList(stage + std::string(kProgramList), names, failure) ||
+      !WriteList(stage + std::string(kProgramExcluded), excluded, failure))
     return false;
-  }
+  const std::string output = stage + std::string(kProgramOutput);
   if (mkdir(output.c_str(), 0700) == 0) return true;
   failure = "The folder " + output + " cannot be made.";
   return false;
@@ -201,10 +210,18 @@ std::vector<Entry> ParseProgramListing(const std::string& output) {
 std::vector<size_t> RunFiles(const std::vector<Entry>& entries, const Run& run) {
   std::vector<size_t> files;
   uint64_t taken = 0;
+  std::unordered_set<std::string> paths, folders;
   for (size_t number = run.from; number < entries.size(); ++number) {
     if (entries[number].size > run.budgetBytes - taken ||
         entries[number].size > rar::CurrentRunSettings().maxEntryBytes)
       break;
+    const std::string path = ProgramPath(entries[number].name);
+    const std::vector<std::string> levels = FolderLevels(path);
+    if (folders.contains(path) ||
+        std::any_of(levels.begin(), levels.end(), [&](const std::string& level) { return paths.contains(level); }))
+      break;
+    paths.insert(path);
+    folders.insert(levels.begin(), levels.end());
     taken += entries[number].size;
     files.push_back(number);
   }
@@ -414,12 +431,15 @@ std::unique_ptr<UnpackRun> StartWithProgram(const std::string& program, const st
     unpack->EndNow(Outcome::NoRoom);
     return unpack;
   }
-  std::string names;
+  // A folder named like a file of the run goes (a trailing "/" takes folders only): the file could
+  // not be written beside it, and the run holds none of its files (RunFiles).
+  std::string names, excluded;
   for (const size_t number : RunFiles(entries, run)) {
     const std::string path = ProgramPath(entries[number].name);
     if (path.empty() || place(number, entries[number].name).empty()) continue;
     unpack->files_.emplace_back(number, entries[number]);
     names += entries[number].name + "\n";
+    excluded += entries[number].name + "/\n";
   }
   std::string failure;
   if (unpack->files_.empty()) {
@@ -427,9 +447,8 @@ std::unique_ptr<UnpackRun> StartWithProgram(const std::string& program, const st
     return unpack;
   }
   unpack->stage_ = MakeStage(folder, failure);
-  const std::string list = unpack->stage_ + std::string(kProgramList);
   unpack->output_ = unpack->stage_ + std::string(kProgramOutput);
-  if (unpack->stage_.empty() || !PrepareProgramStage(list, unpack->output_, names, failure)) {
+  if (unpack->stage_.empty() || !PrepareProgramStage(unpack->stage_, names, excluded, failure)) {
     unpack->EndNow(Outcome::Failed, failure);
     return unpack;
   }
@@ -437,8 +456,17 @@ std::unique_ptr<UnpackRun> StartWithProgram(const std::string& program, const st
   // The names are taken as they are (-spd), never as patterns that could match other files.
   // Of files stored under one name, only the first is written (-aos): a later one would replace the
   // staged file of the first, a page maybe placed already.
-  request.arguments = {"x",    "-y", "-bd",  "-spd", "-scsUTF-8", "-i@" + list, "-o" + unpack->output_,
-                       "-aos", "--", archive};
+  request.arguments = {"x",
+                       "-y",
+                       "-bd",
+                       "-spd",
+                       "-scsUTF-8",
+                       "-i@" + unpack->stage_ + std::string(kProgramList),
+                       "-o" + unpack->output_,
+                       "-x@" + unpack->stage_ + std::string(kProgramExcluded),
+                       "-aos",
+                       "--",
+                       archive};
   request.limits.writeBudgetBytes = run.budgetBytes;
   request.outputFolder = unpack->stage_;
   if (!unpack->child_.Start(request))

@@ -141,10 +141,11 @@ std::unique_ptr<UnpackRun> StartWithLibrary(const std::string& archive, const st
                                             const Run& run, const unpack::FileCaps& files = {});
 
 // Starts the run through `program` (7zz) with `password`: the files of `entries` (its own listing)
-// from `from` on that fit the budget are named in a list file, and it is run as
-// `x -y -bd -spd -scsUTF-8 -i@LIST -oOUTPUT -aos -- ARCHIVE` (of files stored under one name, the
-// first is written) under the limits of BoundedProgram::SevenZip and the work of a reader of
-// archives, the list and the output folder both inside the stage. So it writes no other file, and no
+// from `from` on that fit the budget (RunFiles) are named in a list file, each with "/" in another
+// (folders of its name left out), and it is run as
+// `x -y -bd -spd -scsUTF-8 -i@LIST -oOUTPUT -x@EXCLUDED -aos -- ARCHIVE` (of files stored under one
+// name, the first is written) under the limits of BoundedProgram::SevenZip and the work of a reader
+// of archives, the lists and the output folder inside the stage. So it writes no other file, and no
 // more than the budget (past it, or past its work, it is stopped: Stopped). NoRoom when less than
 // the reserve is free before it starts, or once it made it so. Only files of their listed size are
 // placed.
@@ -172,7 +173,9 @@ struct StageName {
 std::optional<StageName> StageNameOf(std::string_view name);
 
 // The files of `entries` a run from `run.from` takes within its budget, by number: it ends before
-// the first that does not fit, or that is larger than the run settings' `maxEntryBytes`.
+// the first that does not fit, or that is larger than the run settings' `maxEntryBytes`, and before
+// one whose path is a folder of an earlier one's or the other way round: 7zz cannot write a file and
+// a folder of one name in one run.
 std::vector<size_t> RunFiles(const std::vector<Entry>& entries, const Run& run);
 
 // 7zz's `l -slt` listing: its files (neither folders nor links), in order.
