@@ -196,6 +196,41 @@ TEST_F(HandOffTest, TenSendersAtOnceDeliverTenPathsEachOnce) {
   EXPECT_EQ(opened, paths);
 }
 
+// Copies started at one moment take turns: the first becomes the one copy that listens, and each
+// of the others hands its path to it and ends.
+TEST_F(HandOffTest, CopiesStartedTogetherSettleOnOneListener) {
+  const std::string go = pmtest::FreshFolder("together") + "/go";
+  std::array<pmtest::PeerProcess, 8> copies;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < copies.size(); ++i) {
+    paths.push_back("/home/reader/pictures/copy " + std::to_string(i) + ".png");
+    ASSERT_TRUE(copies[i].StartCopy(go, paths.back()));
+  }
+  ASSERT_TRUE(pmtest::WriteFile(go, ""));
+  ASSERT_TRUE(pmtest::WaitUntil([&] {
+    return std::all_of(copies.begin(), copies.end(),
+                       [](pmtest::PeerProcess& copy) { return copy.Listening() || !copy.Running(); });
+  }));
+  std::vector<size_t> listening;
+  for (size_t i = 0; i < copies.size(); ++i) {
+    if (copies[i].Listening()) listening.push_back(i);
+  }
+  ASSERT_EQ(listening.size(), 1u);
+  pmtest::PeerProcess& first = copies[listening.front()];
+  std::vector<std::string> handed;
+  for (size_t i = 0; i < copies.size(); ++i) {
+    if (&copies[i] == &first) continue;
+    SCOPED_TRACE(paths[i]);
+    EXPECT_TRUE(copies[i].Wait().Succeeded());
+    EXPECT_EQ(copies[i].Texts("handed"), std::vector<std::string>{paths[i]});
+    handed.push_back(paths[i]);
+  }
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return first.Texts("open").size() >= handed.size(); }));
+  std::vector<std::string> opened = first.Texts("open");
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, handed);
+}
+
 // Opening the path may wait for the user (a message about it, the PDF dialog): the later start
 // does not wait with it.
 TEST_F(HandOffTest, TheSenderEndsOnceThePathIsTakenNotWhenItsOpeningEnds) {
