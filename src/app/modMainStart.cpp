@@ -1,5 +1,6 @@
 #include "app/modMainStart.h"
 
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 #include "platform/instance/InstanceSockets.h"
+#include "platform/instance/StartClaim.h"
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/FirstWindow.h"
@@ -64,6 +66,8 @@ constexpr int kExitNoDisplay = 1;  // the display layer has said why
 // for it a little.
 constexpr int kHandleWaits = 10;
 constexpr float kHandleWaitSeconds = 0.1f;
+// How long a start waits for the copy started just before it to show its window.
+constexpr std::chrono::seconds kStartClaimWait{10};
 
 bool IsArchivePath(const std::string& path) {
   return modArchiveNames::IsArchiveExtension(platform::LowerCase1252(modManageFiles::GetExtension(path)));
@@ -152,6 +156,8 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
   // first document may take long, and the reader may turn its pages meanwhile.
   const bool receiverFromTheStart = cfg::Flag(cfg::kSameInstanceSlot);
   if (receiverFromTheStart) modEnqueueFromExplorer::StoreActiveWindowHandle(main.hWnd());
+  // The copies waiting to start find this one as it will be for them.
+  platform::ReleaseStartClaim();
   std::vector<std::function<void()>> steps;
   if (document.path.empty() && cfg::Flag(cfg::kManagerAtStartSlot))
     steps.emplace_back([&main] { main.menuSearch_Click(); });
@@ -222,6 +228,13 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 
 }  // namespace
 
+bool StartOrHandOver(std::vector<std::string>& paths) {
+  platform::TakeStartClaim(paths.empty() ? std::chrono::seconds(0) : kStartClaimWait);
+  if (paths.empty() || !platform::AnotherInstanceRunning()) return true;
+  paths.erase(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(HandOffPaths(paths)));
+  return !paths.empty();
+}
+
 frmMain& ProgramMainWindow() {
   frmMain& main = tk::FormOf<frmMain>();
   ui::SetMainWindow(&main);
@@ -256,10 +269,7 @@ int Main(int argc, char** argv) {
   modManageFiles::InitShellFileOperation();
   modMainStart::WorkerMode = modMainStart::OpenedFromExplorer = false;
   std::vector<std::string> paths = request.paths;
-  if (!paths.empty() && platform::AnotherInstanceRunning()) {
-    paths.erase(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(HandOffPaths(paths)));
-    if (paths.empty()) return 0;
-  }
+  if (!StartOrHandOver(paths)) return 0;
   return RunViewer(std::move(paths));
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Process start.
 class frmMain;
 
@@ -9,6 +12,13 @@ namespace app {
 // its last window, a sender's once its paths are handed over, 0 after --help or --version, 2 for
 // an unknown option and 1 without a display. Shows no message box of its own.
 int Main(int argc, char** argv);
+
+// The start's first decision, which copies started together take one at a time (they wait for
+// platform::TakeStartClaim): `paths` go, in order, to the running copy that takes later copies'
+// paths, and those it did not take stay for this copy to open. False when every path was handed
+// over: this copy has nothing left to do. A start without paths hands nothing over, but holds the
+// claim while it is free, so that copies started with it find it and hand their paths to it.
+bool StartOrHandOver(std::vector<std::string>& paths);
 
 // The main window, made on first use and installed as the one the shared look and the modal
 // guard work on (ui::MainWindow()).

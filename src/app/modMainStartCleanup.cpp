@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/modMainStartSteps.h"
+#include "core/CreationRecord.h"
 #include "core/modManageFiles.h"
 #include "platform/EndRequest.h"
 #include "platform/Folders.h"
@@ -77,8 +78,12 @@ int32_t DayBoundariesBetween(std::chrono::system_clock::time_point earlier,
 }
 
 void SweepTempFolder(const TempSweep& sweep, const std::stop_token& stop) {
-  // A link goes as a link: its target is never entered.
-  for (const std::string& path : EntriesToGo(sweep, stop)) platform::RemoveTree(path, stop);
+  for (const std::string& path : EntriesToGo(sweep, stop)) {
+    // What a creation of that run left beside the name the user chose goes while its record names it.
+    core::RemoveRecordedCreations(path, stop);
+    // A link goes as a link: its target is never entered.
+    platform::RemoveTree(path, stop);
+  }
 }
 
 TempSweep CurrentTempSweep() {

@@ -7,9 +7,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "containers/CCRC32.h"
 #include "platform/FileStreams.h"
+#include "platform/Files.h"
 
 // What the comic creator writes archives through: the program's own ZIP and RAR writers and the
 // user's rar program. Entries go in one by one at the archive's root, in the order they are added.
@@ -45,9 +47,13 @@ class ArchiveWriter {
 
   // Why the last call failed, as the system or the archiver tells it.
   const std::string& Failure() const { return failure_; }
+  // Told the name of the new entry beside the archive's name before Open makes it, so a record of
+  // the creation can name it (core::CreationRecord).
+  void TellEntryNamesTo(platform::BeforeCreating told) { told_ = std::move(told); }
 
  protected:
   std::string failure_;
+  platform::BeforeCreating told_;
 };
 
 // An entry's bytes for the writers whose header, before the data, holds the data's size and

@@ -116,12 +116,12 @@ bool OutputFile::Fail(int error) {
   return false;
 }
 
-bool OutputFile::Create(const std::string& path) {
+bool OutputFile::Create(const std::string& path, const BeforeCreating& told) {
   Discard();
   failure_.clear();
   size_ = 0;
   if (const int refusal = ReplacementRefusal(path)) return Fail(refusal);
-  fd_ = CreateTemporaryBeside(path, temp_);
+  fd_ = CreateTemporaryBeside(path, temp_, told);
   if (fd_ < 0) {
     const int error = errno;
     temp_.clear();

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/Files.h"
+
 // Files read and written in pieces: documents, pages and the archive writers' files.
 namespace platform {
 
@@ -59,7 +61,7 @@ class OutputFile {
   // Creates the new file beside `path`, exclusively, under a name of its own (see
   // CreateTemporaryBeside). An entry under `path` that is no regular file (a folder, a link, a
   // device, a FIFO) is refused and left alone.
-  bool Create(const std::string& path);
+  bool Create(const std::string& path, const BeforeCreating& told = {});
   // Writes at the end.
   bool Append(const void* data, size_t size);
   // Writes over bytes written before.

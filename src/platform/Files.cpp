@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "platform/FileStreams.h"
@@ -96,9 +97,11 @@ bool CopyAll(int in, int out) {
 
 bool renameFailsForTests = false;
 
-}  // namespace
-
-int CreateTemporaryBeside(const std::string& path, std::string& temp) {
+// Tries names "<path>.pmtmp" and six random letters until `make`, which creates the entry
+// exclusively (-1 with EEXIST when the name is taken), makes one: what `make` returned, the name in
+// `temp`.
+int MakeBeside(const std::string& path, std::string& temp, const BeforeCreating& told,
+               const std::function<int(const char*)>& make) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   constexpr uint64_t kLetterCount = sizeof kLetters - 1;
   constexpr int kTries = 100;
@@ -108,11 +111,25 @@ int CreateTemporaryBeside(const std::string& path, std::string& temp) {
     if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) bits ^= std::random_device{}();
     temp = path + ".pmtmp";
     for (int i = 0; i < 6; ++i, bits /= kLetterCount) temp += kLetters[bits % kLetterCount];
-    // The mode given here only matters for a new file, and passes through the umask as usual.
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (told) told(temp);
+    const int made = make(temp.c_str());
+    if (made >= 0 || errno != EEXIST) return made;
   }
   return -1;
+}
+
+}  // namespace
+
+int CreateTemporaryBeside(const std::string& path, std::string& temp, const BeforeCreating& told) {
+  // The mode given here only matters for a new file, and passes through the umask as usual.
+  return MakeBeside(path, temp, told, [](const char* name) {
+    return open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  });
+}
+
+std::string MakeFolderBeside(const std::string& path, const BeforeCreating& told) {
+  std::string folder;
+  return MakeBeside(path, folder, told, [](const char* name) { return mkdir(name, 0700); }) == 0 ? folder : "";
 }
 
 void SetAtomicRenameFailsForTests(bool fail) {

@@ -29,6 +29,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush
 // a sparse file stay holes.
 bool CopyFileIntoPlace(const std::string& source, const std::string& path);
 
+// Told the name a new entry beside a path is about to take, before it exists, and again for each
+// other name tried when one is taken: a record kept elsewhere then names the entry even when the
+// process is killed the moment it was made.
+using BeforeCreating = std::function<void(const std::string& name)>;
+
 // Makes a new empty file beside `path` under a name no other writer uses ("<path>.pmtmp" and six
 // random letters), exclusively: an entry already under a name, a link or a FIFO planted there,
 // is never opened. For a writer that opens the file by its name and renames it into place. The
@@ -36,7 +41,10 @@ bool CopyFileIntoPlace(const std::string& source, const std::string& path);
 std::string MakeTemporaryBeside(const std::string& path);
 // The same file open for writing (close-on-exec, 0666 less the umask), its name in `temp`: the
 // descriptor, or -1 with errno set.
-int CreateTemporaryBeside(const std::string& path, std::string& temp);
+int CreateTemporaryBeside(const std::string& path, std::string& temp, const BeforeCreating& told = {});
+// A new folder (mode 0700) beside `path` under such a name, made the same way: its name, or "" with
+// errno set.
+std::string MakeFolderBeside(const std::string& path, const BeforeCreating& told = {});
 
 // Gives `path`, a new version about to be renamed over `replaced`, the mode of the file there;
 // nothing when none is, nor when it is not the user's own (a file planted by another user does

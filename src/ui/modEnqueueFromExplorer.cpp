@@ -8,6 +8,7 @@
 #include "core/modMainStartState.h"
 #include "platform/instance/HandOffListener.h"
 #include "platform/instance/InstanceSockets.h"
+#include "platform/instance/StartClaim.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Input.h"
 
@@ -61,6 +62,8 @@ core::WindowHandle GetRunningInstanceWindow() {
 void StoreActiveWindowHandle(core::WindowHandle h) {
   modMainStart::HandleRegistered = true;
   if (ReadActiveWindowHandle() != h) WriteHandle(h);
+  // Copies that wait to start may hand their paths over now.
+  platform::ReleaseStartClaim();
 }
 
 void StoreActiveWindowHandleIfNone(core::WindowHandle h) {

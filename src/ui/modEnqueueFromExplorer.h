@@ -24,7 +24,8 @@ extern bool MainWindowHooked;
 core::WindowHandle ReadActiveWindowHandle();
 // The stored handle when another copy of the program runs; 0 otherwise, without reading.
 core::WindowHandle GetRunningInstanceWindow();
-// Sets HandleRegistered, and stores the handle unless it is stored already.
+// Sets HandleRegistered, and stores the handle unless it is stored already. The start's claim
+// goes (platform::ReleaseStartClaim): copies waiting for it find this one the receiver.
 void StoreActiveWindowHandle(core::WindowHandle h);
 // Sets HandleRegistered, and stores the handle unless a live copy's handle (or this one) is
 // stored: a receiver that died does not keep the role from the others.

@@ -7,18 +7,27 @@
 //     hooked; with "dead-socket-first" a socket nobody listens on is left under its own name before it listens. The
 //     file "<record file>.cmd" asks it to "store" or "clear" its own handle as the receiver; it records "stored" or
 //     "cleared" when done. Runs until killed.
+//   handoff_peer start <record file> <go file> <path>
+//     Starts as the program does with one path, once the go file exists (so that several start at one moment): hands
+//     the path over and exits with 0, having recorded "handed"; or, left with the path, takes 200 ms to show its window
+//     as a viewer's start does, listens ("window", "listening"), stores its handle as the program's window does and
+//     records each path it is handed ("open"). Runs until killed then.
 //   handoff_peer send <window> <path>
 //     Hands the path to the copy the window handle names; exits with 0 when it was taken, 3 when
 //     not.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "app/modMainStart.h"
 #include "instance/PeerFiles.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/toolkit/Form.h"
@@ -54,6 +63,33 @@ void RunCommands() {
   }
 }
 
+// The window and the listening, as a viewer's start has them.
+int ListenAsWindow(bool hooked) {
+  static tk::Form window("frmMain");
+  mainWindow = &window;
+  pmtest::AppendRecord(recordFile, "window", std::to_string(window.hWnd()));
+  modEnqueueFromExplorer::MainWindowHooked = hooked;
+  const bool listening = modEnqueueFromExplorer::ListenForHandOffs(RecordOpen);
+  pmtest::AppendRecord(recordFile, "listening", listening ? "1" : "0");
+  QTimer commands;
+  QObject::connect(&commands, &QTimer::timeout, &commands, RunCommands);
+  commands.start(10);
+  return QCoreApplication::exec();
+}
+
+int StartAsTheProgram(const std::string& goFile, const std::string& path) {
+  pmtest::EnsureQtApplication();
+  while (!std::filesystem::exists(goFile)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::vector<std::string> paths{path};
+  if (!app::StartOrHandOver(paths)) {
+    pmtest::AppendRecord(recordFile, "handed", path);
+    return 0;
+  }
+  ui::WaitSeconds(0.2f);
+  QTimer::singleShot(0, [] { modEnqueueFromExplorer::StoreActiveWindowHandle(mainWindow->hWnd()); });
+  return ListenAsWindow(true);
+}
+
 int Listen(const std::vector<std::string>& options, int handling) {
   auto has = [&](const char* option) {
     for (const std::string& given : options) {
@@ -66,16 +102,7 @@ int Listen(const std::vector<std::string>& options, int handling) {
   // As a crashed copy with the same process id would have left it.
   if (has("dead-socket-first"))
     pmtest::LeaveDeadSocket(platform::InstanceFolder() + "/" + std::to_string(getpid()) + ".sock");
-  static tk::Form window("frmMain");
-  mainWindow = &window;
-  pmtest::AppendRecord(recordFile, "window", std::to_string(window.hWnd()));
-  modEnqueueFromExplorer::MainWindowHooked = !has("unhooked");
-  const bool listening = modEnqueueFromExplorer::ListenForHandOffs(RecordOpen);
-  pmtest::AppendRecord(recordFile, "listening", listening ? "1" : "0");
-  QTimer commands;
-  QObject::connect(&commands, &QTimer::timeout, &commands, RunCommands);
-  commands.start(10);
-  return QCoreApplication::exec();
+  return ListenAsWindow(!has("unhooked"));
 }
 
 }  // namespace
@@ -86,6 +113,10 @@ int main(int argc, char** argv) {
   if (args.size() >= 3 && args[0] == "listen") {
     recordFile = args[1];
     return Listen(std::vector<std::string>(args.begin() + 3, args.end()), std::atoi(args[2].c_str()));
+  }
+  if (args.size() == 4 && args[0] == "start") {
+    recordFile = args[1];
+    return StartAsTheProgram(args[2], args[3]);
   }
   if (args.size() == 3 && args[0] == "send") {
     return modEnqueueFromExplorer::SendPathToInstance(std::atoll(args[1].c_str()), args[2]) ? 0 : 3;

@@ -66,6 +66,26 @@ std::string RawExchange(platform::InstanceId id, const std::string& bytes) {
   return closed ? answer : "no end";
 }
 
+// A connection that never speaks; -1 when none could be made.
+int SilentConnection(platform::InstanceId id) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = pmtest::SocketAddressOf(SocketOf(id));
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+  close(fd);
+  return -1;
+}
+
+// Whether the other end has closed the connection (at once: nothing is waited for).
+bool ClosedByPeer(int fd) {
+  char byte;
+  return recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+size_t OpenDescriptors(platform::InstanceId id) {
+  const fs::path folder = "/proc/" + std::to_string(id) + "/fd";
+  return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
 class HandOffTest : public testing::Test {
  protected:
   pmtest::IsolatedEnvironment environment;
@@ -131,6 +151,32 @@ TEST_F(HandOffTest, BadClientsAreDroppedUnheardAndTheNextSenderIsServed) {
   EXPECT_EQ(peer.Texts("open"), expected);
 }
 
+// A flood of connections that never speak holds a few of the copy's descriptors, the oldest going
+// first, and a sender that speaks during the flood is answered.
+TEST_F(HandOffTest, AFloodOfSilentConnectionsIsBoundedAndASenderIsStillAnswered) {
+  ASSERT_TRUE(peer.Start(0));
+  // What a copy holds once it has handled a path.
+  const std::string first = "/home/reader/before the flood.png";
+  ASSERT_TRUE(SendPathToInstance(peer.Window(), first));
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return !peer.Texts("done").empty(); }));
+  const size_t before = OpenDescriptors(peer.Id());
+  std::vector<int> silent;
+  for (int i = 0; i < 300; ++i) {
+    silent.push_back(SilentConnection(peer.Id()));
+    ASSERT_GE(silent.back(), 0);
+  }
+  const std::string path = "/home/reader/during the flood.png";
+  EXPECT_TRUE(SendPathToInstance(peer.Window(), path));
+  // The peer took every connection before the sender's, in order; the sender's own may still be
+  // closing.
+  EXPECT_LE(OpenDescriptors(peer.Id()), before + 16 + 1);
+  EXPECT_TRUE(ClosedByPeer(silent.front()));
+  EXPECT_FALSE(ClosedByPeer(silent.back()));
+  for (const int fd : silent) close(fd);
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open").size() >= 2; }));
+  EXPECT_EQ(peer.Texts("open"), (std::vector<std::string>{first, path}));
+}
+
 TEST_F(HandOffTest, TenSendersAtOnceDeliverTenPathsEachOnce) {
   // Each handling lets events run for a second, so the paths arrive while others are handled.
   ASSERT_TRUE(peer.Start(1000));
@@ -148,6 +194,41 @@ TEST_F(HandOffTest, TenSendersAtOnceDeliverTenPathsEachOnce) {
   std::vector<std::string> opened = peer.Texts("open");
   std::sort(opened.begin(), opened.end());
   EXPECT_EQ(opened, paths);
+}
+
+// Copies started at one moment take turns: the first becomes the one copy that listens, and each
+// of the others hands its path to it and ends.
+TEST_F(HandOffTest, CopiesStartedTogetherSettleOnOneListener) {
+  const std::string go = pmtest::FreshFolder("together") + "/go";
+  std::array<pmtest::PeerProcess, 8> copies;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < copies.size(); ++i) {
+    paths.push_back("/home/reader/pictures/copy " + std::to_string(i) + ".png");
+    ASSERT_TRUE(copies[i].StartCopy(go, paths.back()));
+  }
+  ASSERT_TRUE(pmtest::WriteFile(go, ""));
+  ASSERT_TRUE(pmtest::WaitUntil([&] {
+    return std::all_of(copies.begin(), copies.end(),
+                       [](pmtest::PeerProcess& copy) { return copy.Listening() || !copy.Running(); });
+  }));
+  std::vector<size_t> listening;
+  for (size_t i = 0; i < copies.size(); ++i) {
+    if (copies[i].Listening()) listening.push_back(i);
+  }
+  ASSERT_EQ(listening.size(), 1u);
+  pmtest::PeerProcess& first = copies[listening.front()];
+  std::vector<std::string> handed;
+  for (size_t i = 0; i < copies.size(); ++i) {
+    if (&copies[i] == &first) continue;
+    SCOPED_TRACE(paths[i]);
+    EXPECT_TRUE(copies[i].Wait().Succeeded());
+    EXPECT_EQ(copies[i].Texts("handed"), std::vector<std::string>{paths[i]});
+    handed.push_back(paths[i]);
+  }
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return first.Texts("open").size() >= handed.size(); }));
+  std::vector<std::string> opened = first.Texts("open");
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, handed);
 }
 
 // Opening the path may wait for the user (a message about it, the PDF dialog): the later start

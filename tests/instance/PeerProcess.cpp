@@ -23,6 +23,13 @@ bool PeerProcess::Start(int handlingMs, const std::vector<std::string>& options)
   return WaitUntil([this] { return !Texts("listening").empty() || !process_.IsRunning(); }) && process_.IsRunning();
 }
 
+bool PeerProcess::StartCopy(const std::string& go, const std::string& path) {
+  recordFile_ = FreshFolder("peer") + "/records";
+  platform::ProcessRequest request{kPeerProgram, {"start", recordFile_, go, path}};
+  request.output = platform::OutputMode::Inherit;
+  return process_.Start(request);
+}
+
 platform::WindowHandle PeerProcess::Window() const {
   const std::vector<std::string> said = Texts("window");
   return said.empty() ? 0 : std::stoll(said.front());

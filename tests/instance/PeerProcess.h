@@ -18,6 +18,9 @@ class PeerProcess {
   // Starts a listening peer whose handling of a path lets events run for `handlingMs`, and waits
   // until it has said whether it listens. Options as the peer takes them ("unhooked", ...).
   bool Start(int handlingMs, const std::vector<std::string>& options = {});
+  // Starts a peer that starts as the program does with `path` once the file `go` exists (see
+  // `handoff_peer start`); does not wait for it.
+  bool StartCopy(const std::string& go, const std::string& path);
   platform::InstanceId Id() const { return process_.Pid(); }
   // Its main window's handle, as the peer said it.
   platform::WindowHandle Window() const;
@@ -29,6 +32,7 @@ class PeerProcess {
   bool StoreOwnHandle();
   bool ClearOwnHandle();
   bool Running() { return process_.IsRunning(); }
+  platform::ProcessResult Wait() { return process_.Wait(); }
   // SIGKILL, as a crash would end it.
   void Kill() { process_.Kill(); }
 

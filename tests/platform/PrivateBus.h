@@ -3,6 +3,7 @@
 // A session bus of the test's own for the bus suites: a dbus-daemon listening in a folder of its
 // own, without any service it could start, and the event loop run until a condition holds.
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -30,6 +31,14 @@ inline bool RunEvents(
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   return done();
+}
+
+// The number a bus gives the next connection it takes (":1.<n>", counted up), by taking one.
+inline int NextConnectionNumber(const std::string& address) {
+  const QString name = "counter";
+  const QString unique = QDBusConnection::connectToBus(QString::fromStdString(address), name).baseService();
+  QDBusConnection::disconnectFromBus(name);
+  return unique.section('.', 1).toInt();
 }
 
 class PrivateBus {

@@ -8,16 +8,26 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <ctime>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/modMainStartSteps.h"
+#include "containers/ZipWriter.h"
+#include "containers/jobs/RarProgramArchiver.h"
+#include "core/CreationRecord.h"
+#include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "instance/PeerProcess.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
+#include "platform/shell/FileSystem.h"
 #include "start/LocalTimes.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
@@ -247,6 +257,115 @@ TEST_F(CleanupTest, FoldersOfEndedRunsGoAtOnce) {
   const std::string shared = Folder("PMTEMP" + ended + "sHared", now);
   app::SweepTempFolder(Sweep(Temp(), now, false, true));
   EXPECT_TRUE(Exists(shared + "/page.jpg"));
+}
+
+// The writer a creation of `path` takes: the program's own ZIP writer for a cbz, the rar program's
+// road for a cbr (which stages the archive in a folder beside the name).
+std::unique_ptr<containers::ArchiveWriter> WriterFor(const std::string& path) {
+  if (!path.ends_with(".cbr")) return std::make_unique<containers::ZipWriter>();
+  return std::make_unique<containers::RarProgramArchiver>("rar", "", [] { return false; });
+}
+
+// The run's work folder, made as the start makes it, as the run's own.
+std::string MakeRunFolder(const std::string& temp) {
+  modMainStart::TempFolder = platform::MakeNewPrivateFolder(temp, "PMTEMP" + std::to_string(getpid())) + "/";
+  return modMainStart::TempFolder;
+}
+
+// Creations under way, each named in a record of the run as the comic creation names its own.
+class Creations {
+ public:
+  bool Begin(const std::string& path) {
+    writers_.push_back(WriterFor(path));
+    writers_.back()->TellEntryNamesTo(records_.emplace_back().Notice());
+    return writers_.back()->Open(path);
+  }
+
+ private:
+  std::deque<core::CreationRecord> records_;
+  std::vector<std::unique_ptr<containers::ArchiveWriter>> writers_;
+};
+
+// A run that has begun an archive at each path and is killed before any is done.
+void KilledWhileCreating(const std::string& temp, const std::vector<std::string>& paths) {
+  const pid_t child = fork();
+  if (child == 0) {
+    MakeRunFolder(temp);
+    Creations creations;
+    for (const std::string& path : paths) {
+      if (!creations.Begin(path)) _exit(1);
+    }
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run did not begin its archives";
+}
+
+// The entry a creation of `path` made beside it.
+std::string EntryBeside(const std::string& path) {
+  const fs::path target(path);
+  for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path())) {
+    if (entry.path().filename().string().starts_with(target.filename().string() + ".pmtmp"))
+      return entry.path().string();
+  }
+  return "";
+}
+
+// A run killed while it made archives beside the names the user chose leaves their new files (the
+// program's own writers) and the rar program's folder; the next start removes them through the
+// run's records. What is no longer what the run made stays: an entry swapped for a link, one
+// handed to another user, one whose folder is now a link elsewhere; so does the entry of a
+// creation still under way in a running copy.
+TEST_F(CleanupTest, AKilledRunsCreationsGoFromBesideTheChosenNames) {
+  const std::string comics = pmtest::FreshFolder("comics"), moved = pmtest::FreshFolder("moved");
+  const std::string elsewhere = pmtest::FreshFolder("elsewhere");
+  ASSERT_TRUE(pmtest::WriteFile(elsewhere + "/keep.txt", "mine"));
+  KilledWhileCreating(Temp(), {comics + "/Made.cbz", comics + "/Made.cbr", comics + "/Link.cbz", comics + "/Theirs.cbz",
+                               moved + "/Moved.cbz"});
+  const std::string staged = EntryBeside(comics + "/Made.cbr");
+  ASSERT_TRUE(pmtest::WriteFile(staged + "/Made.cbr", "half an archive"));
+  const std::string link = EntryBeside(comics + "/Link.cbz");
+  fs::remove(link);
+  fs::create_symlink(elsewhere + "/keep.txt", link);
+  const std::string theirs = EntryBeside(comics + "/Theirs.cbz");
+  const bool handedOver = lchown(theirs.c_str(), 54321, 54321) == 0;  // only a privileged run can
+  // The folder the entry was made in is now a link to another holding an entry of that name.
+  const std::string movedName = fs::path(EntryBeside(moved + "/Moved.cbz")).filename().string();
+  fs::rename(moved, moved + ".old");
+  fs::create_directory_symlink(elsewhere, moved);
+  ASSERT_TRUE(pmtest::WriteFile(elsewhere + "/" + movedName, "someone else's"));
+  // This process is a running copy in the middle of a creation.
+  const std::string runFolder = MakeRunFolder(Temp());
+  std::optional<Creations> running(std::in_place);
+  ASSERT_TRUE(running->Begin(comics + "/Running.cbz"));
+  const std::string runningEntry = EntryBeside(comics + "/Running.cbz");
+  struct Case {
+    const char* name;
+    std::string entry;
+    bool gone;
+  };
+  const Case cases[] = {
+      {"the program's own writer's file", EntryBeside(comics + "/Made.cbz"), true},
+      {"the rar program's folder", staged, true},
+      {"an entry swapped for a link", link, false},
+      {"the entry where the folder was", elsewhere + "/" + movedName, false},
+      {"a running copy's", runningEntry, false},
+  };
+  app::SweepTempFolder(Sweep(Temp(), std::chrono::system_clock::now(), true, false));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.entry.empty());
+    EXPECT_EQ(Exists(c.entry), !c.gone);
+  }
+  EXPECT_EQ(pmtest::ReadFile(elsewhere + "/keep.txt"), "mine");
+  if (handedOver) {
+    EXPECT_TRUE(Exists(theirs)) << "another user's entry";
+  }
+  running.reset();
+  EXPECT_FALSE(Exists(runningEntry));
+  modMainStart::TempFolder.clear();
+  fs::remove_all(runFolder);
 }
 
 // The rule on age keeps away while another copy runs, as that copy's folders may be old and in

@@ -9,7 +9,6 @@
 #include "core/modManageFiles.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
-#include "platform/shell/FileSystem.h"
 #include "platform/toolkit/EventLoop.h"
 
 namespace containers {
@@ -44,11 +43,9 @@ bool RarProgramArchiver::Open(const std::string& path) {
   // new folder of ours beside the name, under the same file name (so it adds no extension).
   int error = platform::ReplacementRefusal(path);
   if (error == 0) {
-    const fs::path target(path);
-    folder_ = platform::MakeNewPrivateFolder(target.has_parent_path() ? target.parent_path().string() : ".",
-                                             target.filename().string() + ".pmtmp");
+    folder_ = platform::MakeFolderBeside(path, told_);
     if (!folder_.empty()) {
-      staged_ = folder_ + "/" + target.filename().string();
+      staged_ = folder_ + "/" + fs::path(path).filename().string();
       return true;
     }
     error = errno;

@@ -14,6 +14,7 @@
 #include "containers/modMultiThreadingExtract.h"
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
+#include "core/CreationRecord.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
@@ -239,7 +240,10 @@ CreateOutcome CreateCompressedFile(bool isZip, tk::ListBox& list, const std::str
   if (CreatePasswordMode == 0) return CreateOutcome::Cancelled;
   tk::DoEvents();
   frmProgressCreateCb& window = tk::FormOf<frmProgressCreateCb>();
+  // Outlives the writer: a run killed before the archive is whole leaves it for a later start.
+  core::CreationRecord record;
   const std::unique_ptr<ArchiveWriter> writer = MakeWriter(isZip, rarProgram, window);
+  writer->TellEntryNamesTo(record.Notice());
   Run run{isZip, list, window, *writer, CreatePasswordMode == 2 && !CreatePassword.empty(), ImprovePages(list.Tag())};
 
   const int32_t count = list.ListCount();

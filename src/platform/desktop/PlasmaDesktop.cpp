@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/EndRequest.h"
 #include "platform/desktop/DesktopBackends.h"
 
 namespace platform::desktop {
@@ -10,6 +11,10 @@ namespace {
 
 // Runs a script in Plasma's shell; what it printed in `output`.
 bool Evaluate(const std::string& script, std::string& output, std::string& reason) {
+  if (EndRequested()) {
+    reason = "the program is ending";
+    return false;
+  }
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
     reason = "no session bus to reach KDE Plasma's shell";

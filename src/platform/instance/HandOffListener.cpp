@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kMessageWaitMs = 2000;
 constexpr int kBacklog = 64;
+// Copies hand over one path each, at once: more connections open than this are a flood, and the
+// oldest idle one makes room for the next.
+constexpr size_t kMaxConnections = 16;
 
 // One sender's connection until its message is in. Its Qt objects go with deleteLater, since
 // the connection usually ends inside one of their own signals.
@@ -32,7 +35,15 @@ struct Connection {
   HandOffReader reader;
   QSocketNotifier* notifier = nullptr;
   QTimer* deadline = nullptr;
+  // When the sender was last heard from (accepted, or bytes read), in the listener's own count.
+  uint64_t heard = 0;
 };
+
+// Bytes from the sender wait to be read: its connection is not idle, whatever came before.
+bool HasBytesWaiting(const Connection& connection) {
+  char byte;
+  return recv(connection.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
 
 class Listener {
  public:
@@ -44,6 +55,8 @@ class Listener {
 
  private:
   void AcceptPending();
+  // The connection longest unheard among those with no bytes waiting, else among all.
+  int OldestIdle() const;
   void ReadFrom(int key);
   void Handle(int key, const std::string& path);
   // Detaches a connection and gives its descriptor to the caller.
@@ -57,6 +70,7 @@ class Listener {
   HandOffReceiver receiver_;
   std::map<int, Connection> connections_;
   int nextKey_ = 0;
+  uint64_t heardCount_ = 0;
 };
 
 Listener& TheListener() {
@@ -132,10 +146,12 @@ void Listener::AcceptPending() {
       close(fd);
       continue;
     }
+    if (connections_.size() >= kMaxConnections) Drop(OldestIdle());
     const int key = nextKey_++;
     Connection& connection = connections_[key];
     connection.fd = fd;
     connection.sender = sender;
+    connection.heard = ++heardCount_;
     connection.notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
     QObject::connect(connection.notifier, &QSocketNotifier::activated, connection.notifier,
                      [this, key] { ReadFrom(key); });
@@ -144,6 +160,20 @@ void Listener::AcceptPending() {
     QObject::connect(connection.deadline, &QTimer::timeout, connection.deadline, [this, key] { Drop(key); });
     connection.deadline->start(kMessageWaitMs);
   }
+}
+
+int Listener::OldestIdle() const {
+  auto oldest = connections_.end();
+  bool oldestBusy = true;
+  for (auto it = connections_.begin(); it != connections_.end(); ++it) {
+    const bool busy = HasBytesWaiting(it->second);
+    if (oldest == connections_.end() || (oldestBusy && !busy) ||
+        (busy == oldestBusy && it->second.heard < oldest->second.heard)) {
+      oldest = it;
+      oldestBusy = busy;
+    }
+  }
+  return oldest == connections_.end() ? -1 : oldest->first;
 }
 
 void Listener::ReadFrom(int key) {
@@ -157,6 +187,7 @@ void Listener::ReadFrom(int key) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (got <= 0) break;
+    connection.heard = ++heardCount_;
     connection.reader.Feed(std::string_view(buffer, static_cast<size_t>(got)));
   }
   if (connection.reader.Current() == HandOffReader::State::Complete) {

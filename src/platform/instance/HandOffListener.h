@@ -21,8 +21,11 @@ struct HandOffReceiver {
 // under a temporary name and renamed into place once it listens, so another copy never finds
 // it before it accepts; a dead socket left under the same name is replaced. Connections from
 // other users are closed unread; a connection that sends a bad message, or no whole message
-// within 2 s, is closed and nothing is opened. False, and nothing listens, without a private
-// instance folder or without the display application's event loop.
+// within 2 s, is closed and nothing is opened. At most 16 connections wait for their message at
+// once: the next one closes the one longest idle (nothing waiting to be read), so a flood of
+// silent connections holds a few descriptors and a sender that speaks is still heard. False, and
+// nothing listens, without a private instance folder or without the display application's event
+// loop.
 bool StartHandOffListener(HandOffReceiver receiver);
 void StopHandOffListener();
 bool HandOffListening();

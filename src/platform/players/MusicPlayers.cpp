@@ -17,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/EndRequest.h"
 #include "platform/shell/IdleInhibitor.h"
 
 namespace platform {
@@ -119,16 +120,17 @@ struct SessionBusMusicPlayers::Impl {
       std::lock_guard lock(state->mutex);
       state->finished = true;
       state->connected = bus.isConnected();
-      if (state->connected)
+      if (state->connected && !EndRequested())
         for (const QDBusMessage& each : state->waiting) bus.send(each);
       state->waiting.clear();
       state->done.notify_all();
     }).detach();
   }
 
-  // True once the bus is joined; waits for the join at most the bound.
+  // True once the bus is joined; waits for the join at most the bound. Once the end is asked for,
+  // nothing more goes to the bus.
   bool Joined() {
-    if (address.empty()) return false;
+    if (address.empty() || EndRequested()) return false;
     StartJoin();
     std::unique_lock lock(joining->mutex);
     joining->done.wait_for(lock, std::chrono::milliseconds(boundMs), [this] { return joining->finished; });
@@ -226,7 +228,7 @@ struct SessionBusMusicPlayers::Impl {
   }
 
   void SendTo(const std::string& busName, QDBusMessage call) {
-    if (busName.rfind(kPrefix, 0) != 0 || address.empty()) return;
+    if (busName.rfind(kPrefix, 0) != 0 || address.empty() || EndRequested()) return;
     call.setAutoStartService(false);
     StartJoin();
     std::unique_lock lock(joining->mutex);

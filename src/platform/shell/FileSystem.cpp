@@ -91,6 +91,21 @@ bool RemoveTree(const std::string& path, const std::stop_token& stop) {
   return gone;
 }
 
+bool RemoveOwnEntry(const std::string& folder, const FileIdentity& identity, const std::string& name,
+                    const std::stop_token& stop) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+  const int parentFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parentFd < 0) return false;
+  struct stat here {};
+  struct stat entry {};
+  const bool ours = fstat(parentFd, &here) == 0 && FileIdentity{here.st_dev, here.st_ino} == identity &&
+                    fstatat(parentFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && entry.st_uid == geteuid() &&
+                    (S_ISREG(entry.st_mode) || S_ISDIR(entry.st_mode));
+  const bool gone = ours && RemoveAt(parentFd, name.c_str(), S_ISDIR(entry.st_mode) ? DT_DIR : DT_REG, stop);
+  close(parentFd);
+  return gone;
+}
+
 namespace {
 
 EntryStatus StatusOf(const struct stat& st, uid_t user) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileIdentity.h"
+
 // File-system services the shell routines need beyond std::filesystem: ownership and the
 // process identity that names the run's work folders.
 namespace platform {
@@ -30,6 +32,12 @@ bool ProcessExists(long pid);
 // leaves the folder through a link. Leaves off as soon as `stop` asks, what is left staying. True
 // when the entry is gone.
 bool RemoveTree(const std::string& path, const std::stop_token& stop);
+
+// Removes the entry `name` of `folder` as RemoveTree does, only while that folder is the one
+// `identity` names (no link or mount has taken its place) and the entry is a file or a folder of
+// the user's own, not a link. True when it went.
+bool RemoveOwnEntry(const std::string& folder, const FileIdentity& identity, const std::string& name,
+                    const std::stop_token& stop);
 
 // What a path itself is, a link not followed.
 struct EntryStatus {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/EndRequest.h"
 
 namespace platform {
 namespace {
@@ -83,7 +84,7 @@ struct DesktopIdleInhibitor::Impl {
   }
 
   void AskBus() {
-    if (address.empty() || bus == Bus::None || QCoreApplication::instance() == nullptr) return;
+    if (address.empty() || bus == Bus::None || QCoreApplication::instance() == nullptr || EndRequested()) return;
     lastPoke = CurrentClock().Milliseconds();
     if (!wanted) {
       wanted = true;
@@ -112,7 +113,7 @@ struct DesktopIdleInhibitor::Impl {
   }
 
   void Ask() {
-    if (!wanted || refused || hold != Hold::None) return;
+    if (!wanted || refused || hold != Hold::None || EndRequested()) return;
     hold = Hold::Asking;
     QDBusMessage call = ScreenSaverCall("Inhibit");
     call << QStringLiteral("Pelmorad") << QStringLiteral("Slideshow");
@@ -145,10 +146,12 @@ struct DesktopIdleInhibitor::Impl {
   }
 
   void Release() {
+    hold = Hold::None;
+    // Once the end is asked for, the bus lifts the inhibition with the connection.
+    if (EndRequested()) return;
     QDBusMessage call = ScreenSaverCall("UnInhibit");
     call << cookie;
     QDBusConnection(name).send(call);
-    hold = Hold::None;
   }
 
   // Destroyed last: the answers and the checks it carries end with it.

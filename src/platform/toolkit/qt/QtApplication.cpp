@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include <QAccessible>
 #include <QByteArray>
 #include <QStringList>
+
+#include "platform/EndRequest.h"
+#include "platform/shell/IdleInhibitor.h"
 
 namespace tk::qt {
 namespace {
@@ -53,6 +57,34 @@ void FatalMeansNoDisplay(QtMsgType type, const QMessageLogContext& context, cons
   std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+constexpr const char* kBusVariable = "DBUS_SESSION_BUS_ADDRESS";
+// An address no library connects to, at once: the bus is not there.
+constexpr const char* kNoBus = "disabled:";
+
+// Qt's own services join the session bus the first time one asks (the accessibility bridge when the
+// first widget is made, from any later moment of the start), and the bus library, given no
+// address, runs "dbus-launch" to start a bus. Here they ask once, before any window, with the
+// address the program's own bus users take (SessionBusAddress: never a bus started for the
+// asking); the library keeps the address it was given first. Once the end has been asked for,
+// they get none at all. Only the library's first look sees the variable: the programs this one
+// starts get it as it was.
+void SettleSessionBus() {
+  if (platform::EndRequested()) {
+    setenv(kBusVariable, kNoBus, 1);
+    return;
+  }
+  const char* given = std::getenv(kBusVariable);
+  const std::string before = given != nullptr ? given : "";
+  const std::string address = platform::SessionBusAddress();
+  setenv(kBusVariable, address.empty() ? kNoBus : address.c_str(), 1);
+  QAccessible::isActive();
+  if (given != nullptr) {
+    setenv(kBusVariable, before.c_str(), 1);
+  } else {
+    unsetenv(kBusVariable);
+  }
+}
+
 }  // namespace
 
 void UseDevicePixels() {
@@ -67,9 +99,13 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
     SayNoDisplay();
     return nullptr;
   }
+  // The program's menu bars are its own, drawn in its windows: Qt never looks for a desktop's
+  // global menu (on the session bus) for them.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QtMessageHandler previous = qInstallMessageHandler(FatalMeansNoDisplay);
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previous);
+  SettleSessionBus();
   return app;
 }
 

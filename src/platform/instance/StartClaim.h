@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+
+// Copies of the program started at one moment decide one after another whether another copy runs:
+// each holds the claim, a lock on "<instance folder>/StartClaim", from before it looks until it
+// takes later copies' paths or has shown that it will not, so the copies waiting for the claim
+// then find it and hand over. The lock goes with its process, a killed one's too, and is never
+// passed to the programs a copy starts.
+namespace platform {
+
+// Takes the claim, waiting at most `wait` while another copy holds it (zero: only when it is
+// free). False when it was not taken: held past the wait, the end asked for meanwhile, or no
+// private instance folder (the copies do not meet then). Taking it again while holding it is true.
+bool TakeStartClaim(std::chrono::milliseconds wait);
+// Gives the claim up; nothing when it is not held.
+void ReleaseStartClaim();
+
+}  // namespace platform
