@@ -321,8 +321,8 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
 }
 
 void ResumeGivenUpShow() {
-  // Pictures handed over wait in the queue to replace the list: they are what comes.
-  if (tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled()) return;
+  // A picture handed over waits in the queue to open its folder: that is what comes.
+  if (!modMainStart::QueuedOpenPath.empty()) return;
   const std::optional<GivenUpShow> show = std::exchange(lastGivenUp, std::nullopt);
   if (!show || modMainStart::CurrentPage[0] != -1 || show->page > modMainStart::FileList().ListCount()) return;
   ShowPage(show->page, show->options);

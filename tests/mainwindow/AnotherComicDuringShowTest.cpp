@@ -3,6 +3,7 @@
 // what was asked of the old one goes with it, and the new comic opens at its own first page.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "core/OpenerHooks.h"
 #include "core/PathOpenerHooks.h"
 #include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
 #include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/commands/RecentFiles.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Input.h"
+#include "platform/toolkit/KeyCodes.h"
 #include "support/TestFolders.h"
 #include "viewer/ReaderAsks.h"
 #include "viewer/modPageCache.h"
@@ -122,6 +125,55 @@ TEST_F(AnotherComicDuringShowTest, RecentEntriesClickedDuringAShowOpenTheLastCom
   EXPECT_EQ(ShownHeight(), 22);
   // c never opened: the recent list is b, then a, which was open.
   EXPECT_EQ(modMainStart::Setting(mainwindow::RecentSlot(1)), a);
+}
+
+// A path handed over while a page of the comic is on its way, that cannot be opened: one that is gone or
+// of no kind the program opens gives the show no way at all; an archive that turns out to hold no
+// page does, but then the comic goes on at the page that show was bringing. The message comes once.
+TEST_F(AnotherComicDuringShowTest, APathHandedOverThatCannotBeOpenedLeavesTheComicAtItsPage) {
+  const std::string a = Comic("a.cbz", "a", 4, 11);
+  const std::string empty = folder + "/empty.cbz";
+  ASSERT_TRUE(pmtest::WriteFile(empty, std::string("PK\x05\x06", 4) + std::string(18, '\0')));
+  ASSERT_TRUE(pmtest::WriteFile(folder + "/notes.txt", "no pages"));
+  struct Case {
+    const char* name;
+    std::string path;
+    int16_t page;  // 1: handed over while the comic's first page is on its way, else while its last one is
+  };
+  const Case cases[] = {
+      {"an archive without pages, as the comic opens", empty, 1},
+      {"a path that is not there", folder + "/gone.cbz", 4},
+      {"a file of no kind the program opens", folder + "/notes.txt", 4},
+  };
+  modShortcutKeys::BuildShortcutTables();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.AnswerMsgBox(tk::vbOK);
+    const size_t boxes = host.MsgBoxes().size();
+    // The comic stays open from the first row on; the others start from its first page.
+    if (c.page != 1) {
+      tk::input::KeyDown(main, tk::vk::kHome, 0);
+      RunOut();
+    }
+    // Handed over while the page's file is extracted.
+    bool duringShow = false;
+    extractors.during = [&] {
+      extractors.during = nullptr;
+      tk::DoEvents();
+      duringShow = viewer::ShowingPage;
+      tk::input::HandOff(c.path, 5, [&c] { app::ReceivePathFromInstance(c.path, 5); });
+    };
+    if (c.page != 1)
+      tk::input::KeyDown(main, tk::vk::kEnd, 0);
+    else
+      app::OpenPath(a, true, false, modMainStart::kLastPath, 1, false);
+    RunOut();
+    EXPECT_TRUE(duringShow);
+    EXPECT_EQ(modMainStart::FileList().Tag(), a);
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{c.page, -1}));
+    EXPECT_EQ(ShownHeight(), 11);
+    EXPECT_EQ(host.MsgBoxes().size(), boxes + 1);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "core/ConfigSlotNames.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
-#include "mainwindow/NavigationFixture.h"
+#include "mainwindow/DuringShowFixture.h"
 #include "manager/frmSearchCb.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Input.h"
@@ -23,39 +23,10 @@
 
 namespace {
 
-using pmtest::kArchive;
-
 constexpr int kDoublePageKey = 'D';
 constexpr int kExitKey = 115;  // F4, with Alt
 
-class CommandsDuringShowTest : public NavigationTest {
- protected:
-  // `pages` pages, page 1 on screen, the page commands on; each show is noted as it settles.
-  NavigationMain& Open(int pages = 10) {
-    modShortcutKeys::BuildShortcutTables();
-    NavigationMain& form = OpenDocument(kArchive, pages);
-    for (tk::Menu* item : {&form.MenuSiguiente, &form.MenuAnterior}) item->SetEnabled(true);
-    showSettled = [this](const HeardShow& show) { shows.push_back(show); };
-    return form;
-  }
-  // Turns to page 2, and while its file is extracted runs `during`.
-  void TurnWhile(NavigationMain& form, std::function<void()> during) {
-    extractors.during = [this, during] {
-      extractors.during = nullptr;
-      tk::DoEvents();
-      during();
-    };
-    tk::input::Command(form.MenuSiguiente);
-  }
-  static void Press(frmMain& form, int key, int shift = 0) { tk::input::KeyDown(form, key, shift); }
-  std::vector<int> ShownPages() const {
-    std::vector<int> pages;
-    for (const HeardShow& show : shows) pages.push_back(show.first);
-    return pages;
-  }
-
-  std::vector<HeardShow> shows;
-};
+class CommandsDuringShowTest : public DuringShowTest {};
 
 TEST_F(CommandsDuringShowTest, ASwitchClickedDuringAShowIsOnScreenOnceItEnds) {
   struct Case {

@@ -32,6 +32,7 @@ class ScopedPathOpener : private core::PathOpenerHooks {
     else
       before_.OpenPath(path, recursive, fromOutside, source, startPage, append);
   }
+  bool CanOpen(const std::string& path) override { return before_.CanOpen(path); }
   bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append,
                   int32_t source) override {
     return openFolder_ ? openFolder_(folder, selectName, recursive, append, source)

@@ -1,0 +1,300 @@
+// The window's input gate while a show waits: input of every kind, played as the display delivers
+// it, is done once and afterwards, one ask at a time at the top of the event loop; never inside the
+// show, a dialog of an earlier ask or by keeping itself again. Menus open at once. What replaces or
+// cancels what stands in the queue, and the queue's bound.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/modMainStartState.h"
+#include "imaging/PictureCache.h"
+#include "mainwindow/DuringShowFixture.h"
+#include "mainwindow/input/MouseRules.h"
+#include "manager/frmSearchCb.h"
+#include "platform/toolkit/KeyCodes.h"
+#include "support/KeptAsks.h"
+#include "viewer/PageFileWatch.h"
+#include "viewer/ReaderAsks.h"
+#include "viewer/modPageCache.h"
+#include "viewer/modShowPage.h"
+#include "viewer/modViewerState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeptInputTest : public DuringShowTest {
+ protected:
+  // A click on a button as the display delivers it: the press, the release, then the command.
+  static void ClickButton(tk::CommandButton& button) {
+    tk::input::Reset();
+    tk::input::MousePress(button, tk::vbLeftButton, 0, 2, 2);
+    tk::input::MouseRelease(button, tk::vbLeftButton, 0, 2, 2);
+    tk::input::Command(button);
+  }
+  static void RightClick(tk::Control& control) {
+    tk::input::Reset();
+    tk::input::MousePress(control, tk::vbRightButton, 0, 2, 2);
+    tk::input::MouseRelease(control, tk::vbRightButton, 0, 2, 2);
+  }
+  // Every pop-up that opens is counted, with whether a show was under way; nothing is chosen.
+  void CountPopups() {
+    host.OnPopup([this](tk::Menu&) {
+      popups.push_back(viewer::ShowingPage);
+      CountPopups();
+      return nullptr;
+    });
+  }
+  std::vector<std::string> OpenedPaths() const {
+    std::vector<std::string> opened;
+    for (const std::string& line : log) {
+      if (line.starts_with("OpenPath ")) opened.push_back(line.substr(9, line.find(' ', 9) - 9));
+    }
+    return opened;
+  }
+
+  std::vector<bool> popups;
+};
+
+// Each kind that once kept itself again, and so spun for ever once two of it waited.
+TEST_F(KeptInputTest, TwoOfEachKindKeptBehindAShowAreEachDoneOnce) {
+  std::vector<std::string> handed;
+  struct Case {
+    const char* name;
+    std::function<void(NavigationMain&)> twice;
+    std::function<void(NavigationMain&)> check;
+  };
+  const Case cases[] = {
+      {"two clicks on the toolbar's next button: two pages on",
+       [](NavigationMain& f) {
+         ClickButton(f.cmdSig);
+         ClickButton(f.cmdSig);
+       },
+       [this](NavigationMain&) {
+         EXPECT_EQ(ShownPages(), (std::vector<int>{2, 4}));
+         EXPECT_EQ(modMainStart::CurrentPage[0], 4);
+       }},
+      {"two paths handed over by one copy: both taken, as one list",
+       [&handed](NavigationMain&) {
+         for (const char* path : {"/one.png", "/two.png"})
+           tk::input::HandOff(path, 7, [&handed, path] { handed.emplace_back(path); });
+       },
+       [&handed](NavigationMain&) {
+         EXPECT_EQ(handed, (std::vector<std::string>{"/one.png", "/two.png"}));
+       }},
+      {"two drops: the later one opens",
+       [](NavigationMain& f) {
+         tk::input::Drop(f.pctImageVisible, {"/one.cbz"}, tk::vbLeftButton, 0, 1, 1);
+         tk::input::Drop(f.pctImageVisible, {"/two.cbz"}, tk::vbLeftButton, 0, 1, 1);
+       },
+       [this](NavigationMain&) { EXPECT_EQ(OpenedPaths(), std::vector<std::string>{"/two.cbz"}); }},
+      {"two right presses on the toolbar: its menu opens at once, each time",
+       [](NavigationMain& f) {
+         RightClick(f.frmControles);
+         RightClick(f.frmControles);
+       },
+       [this](NavigationMain&) {
+         EXPECT_EQ(popups, (std::vector<bool>{true, true}));
+       }},
+      {"two right presses on the music strip: its menu opens at once, each time",
+       [](NavigationMain& f) {
+         RightClick(f.LblWinamptitulo);
+         RightClick(f.LblWinamptitulo);
+       },
+       [this](NavigationMain&) {
+         EXPECT_EQ(popups, (std::vector<bool>{true, true}));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavigationMain& form = Open();
+    CountPopups();
+    TurnWhile(form, [&] { c.twice(form); });
+    RunOut();
+    c.check(form);
+    EXPECT_FALSE(viewer::AsksWaiting());
+    shows.clear();
+    handed.clear();
+    popups.clear();
+  }
+}
+
+// A kept command's modal window runs events while it is open, and work in it that holds the pages
+// back ends (and lets the asks go on) there: what was asked before the command is done first, what
+// was asked after it waits until the window closes and is then done in turn.
+TEST_F(KeptInputTest, AsksKeptAfterACommandWaitForItsWindowToClose) {
+  NavigationMain& form = Open();
+  viewer::CurrentPageRotation = {PageRotation::None, PageRotation::None};
+  int pageWhileOpen = 0;
+  bool turnedBefore = false, waitedWhileOpen = false;
+  host.OnModal<frmSearchCb>([&](frmSearchCb& manager) {
+    turnedBefore = viewer::CurrentPageRotation[0] == PageRotation::QuarterClockwise;
+    { const viewer::ShowsHeldBack held; }
+    for (int i = 0; i < 5; ++i) tk::DoEvents();
+    pageWhileOpen = modMainStart::CurrentPage[0];
+    waitedWhileOpen = viewer::AsksWaiting();
+    manager.cmdCancelar.SetValue(true);
+  });
+  TurnWhile(form, [&] {
+    tk::input::Command(form.menuGirarHorario);
+    tk::input::Command(form.menuSearch);
+    Press(form, tk::vk::kPageDown);
+    Press(form, tk::vk::kPageDown);
+  });
+  RunOut();
+  EXPECT_TRUE(turnedBefore);
+  EXPECT_EQ(pageWhileOpen, 2);
+  EXPECT_TRUE(waitedWhileOpen);
+  EXPECT_EQ(modMainStart::CurrentPage[0], 4);
+}
+
+// The page's menu, on a right press during a turn, opens at once; the item chosen in it waits for
+// the show like any command.
+TEST_F(KeptInputTest, ARightPressDuringATurnOpensThePagesMenuAtOnce) {
+  NavigationMain& form = Open();
+  const auto savedClick = modMainStart::MouseClickActions;
+  const auto savedDouble = modMainStart::MouseDblClickActions;
+  modMainStart::MouseClickActions.fill(mainwindow::kActionNothing);
+  modMainStart::MouseDblClickActions.fill(mainwindow::kActionNothing);
+  modMainStart::MouseClickActions[static_cast<size_t>(mainwindow::ActionIndex(tk::vbRightButton, 0))] =
+      mainwindow::kActionPopup;
+  bool openedDuringShow = false;
+  host.OnPopup([&](tk::Menu&) {
+    openedDuringShow = viewer::ShowingPage;
+    return &form.MnuPopupSiguiente;
+  });
+  TurnWhile(form, [&] { RightClick(form.ImageVisible); });
+  RunOut();
+  EXPECT_TRUE(openedDuringShow);
+  EXPECT_EQ(ShownPages(), (std::vector<int>{2, 3}));
+  modMainStart::MouseClickActions = savedClick;
+  modMainStart::MouseDblClickActions = savedDouble;
+}
+
+// A drag in the page list during a show moves no page under it; it is done once the show has ended.
+TEST_F(KeptInputTest, AListDragWaitsForTheShow) {
+  NavigationMain& form = Open();
+  form.FP_CargarListBox();
+  const auto listNow = [] {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < modMainStart::FileList().ListCount(); ++i)
+      names.push_back(modMainStart::FileList().List(i));
+    return names;
+  };
+  const std::vector<std::string> before = listNow();
+  const int row = form.List_FP.ItemHeightPixels();
+  std::vector<std::string> duringDrag;
+  // A press on row 3 shows page 3; the drag comes while it is shown.
+  extractors.during = [&] {
+    extractors.during = nullptr;
+    tk::input::MouseMove(form.List_FP, tk::vbLeftButton, 0, 5, 6 * row + 1);
+    duringDrag = listNow();
+  };
+  tk::input::Reset();
+  tk::input::MousePress(form.List_FP, tk::vbLeftButton, 0, 5, 2 * row + 1);
+  RunOut();
+  EXPECT_EQ(duringDrag, before);
+  EXPECT_NE(listNow(), before);
+  tk::input::MouseRelease(form.List_FP, tk::vbLeftButton, 0, 5, 6 * row + 1);
+  RunOut();
+}
+
+TEST_F(KeptInputTest, ARewrittenPageFileWaitsForTheShow) {
+  NavigationMain& form = OpenDocument(pmtest::kImages, 10);
+  for (tk::Menu* item : {&form.MenuSiguiente, &form.MenuAnterior}) item->SetEnabled(true);
+  // Nothing read ahead: page 2's show decodes it, and waits while it is held.
+  modMainStart::CurrentPage = {-1, -1};
+  viewer::ShowPage(1, {.a_bNoReadAhead = true});
+  ASSERT_EQ(modMainStart::CurrentPage[0], 1);
+  const auto slotOfPage1 = [] {
+    for (const PictureCache& slot : viewer::PageCacheSlots) {
+      if (slot.mPagNumber == 1) return true;
+    }
+    return false;
+  };
+  bool keptDuringShow = false;
+  decoders.Hold();
+  tk::PostDeferred([&] {
+    const std::string page1 = modMainStart::FileList().List(0);
+    fs::last_write_time(page1, fs::last_write_time(page1) + std::chrono::hours(1));
+    viewer::ReloadRewrittenPages();
+    keptDuringShow = viewer::ShowingPage && slotOfPage1();
+    decoders.Release();
+  });
+  tk::input::Command(form.MenuSiguiente);
+  RunOut();
+  EXPECT_TRUE(keptDuringShow);
+  // Once the show is over, the next tick lets the rewritten page's slot go.
+  viewer::ReloadRewrittenPages();
+  EXPECT_FALSE(slotOfPage1());
+}
+
+// What replaces or cancels what: documents from other copies replace one another, a run of toggles
+// comes to what each switch's count does, and the queue has a bound.
+TEST_F(KeptInputTest, DocumentsReplaceOneAnotherTogglesCancelAndTheQueueIsBounded) {
+  std::vector<std::string> handed;
+  const auto handOff = [&handed](const std::string& path, uint64_t sender) {
+    tk::input::HandOff(path, sender, [&handed, path] { handed.push_back(path); });
+  };
+  struct Case {
+    const char* name;
+    std::function<void(NavigationMain&)> during;
+    std::function<void(NavigationMain&)> check;
+  };
+  const Case cases[] = {
+      {"500 copies hand a comic over: the last one's opens",
+       [&](NavigationMain&) {
+         for (int copy = 1; copy <= 500; ++copy) handOff("/comic" + std::to_string(copy) + ".cbz", copy);
+       },
+       [&](NavigationMain&) { EXPECT_EQ(handed, std::vector<std::string>{"/comic500.cbz"}); }},
+      {"one copy hands 1000 paths over: the first ones up to the bound",
+       [&](NavigationMain&) {
+         for (int path = 1; path <= 1000; ++path) handOff("/" + std::to_string(path) + ".png", 9);
+       },
+       [&](NavigationMain&) {
+         ASSERT_EQ(handed.size(), 256u);
+         EXPECT_EQ(handed.back(), "/256.png");
+       }},
+      {"double page, the list, double page, the list: nothing switched",
+       [](NavigationMain& f) {
+         for (int i = 0; i < 2; ++i) {
+           tk::input::Command(f.menuDoublePage);
+           tk::input::Command(f.menuVerLista);
+         }
+       },
+       [this](NavigationMain& f) {
+         EXPECT_FALSE(f.menuDoublePage.Checked());
+         EXPECT_FALSE(f.menuVerLista.Checked());
+         EXPECT_EQ(ShownPages(), std::vector<int>{2});
+       }},
+      {"double page, the list, double page: only the list switched",
+       [](NavigationMain& f) {
+         tk::input::Command(f.menuDoublePage);
+         tk::input::Command(f.menuVerLista);
+         tk::input::Command(f.menuDoublePage);
+       },
+       [](NavigationMain& f) {
+         EXPECT_FALSE(f.menuDoublePage.Checked());
+         EXPECT_TRUE(f.menuVerLista.Checked());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavigationMain& form = Open();
+    form.menuDoublePage.SetChecked(false);
+    form.menuVerLista.SetChecked(false);
+    TurnWhile(form, [&] { c.during(form); });
+    pmtest::DoKeptAsks();
+    RunOut();
+    c.check(form);
+    shows.clear();
+    handed.clear();
+  }
+}
+
+}  // namespace
