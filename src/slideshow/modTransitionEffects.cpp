@@ -32,7 +32,7 @@ class WindowSurfaces : public TransitionSurfaces {
   // The window answers between frames; once the reader asks for more than this page, the effect
   // ends and the page stands at once.
   bool WaitForNextFrame(int64_t start, double frameTime) override {
-    return WaitForFrameEndGivingWay(start, frameTime, [] { return viewer::AsksWaiting() || platform::GivenUp(); });
+    return WaitForFrameEndGivingWay(start, frameTime, [] { return viewer::ReaderWaiting() || platform::GivenUp(); });
   }
 
  private:

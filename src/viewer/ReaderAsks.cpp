@@ -125,7 +125,7 @@ void Keep(AskKind kind, std::function<void()> run, uintptr_t same) {
   }
   if (!Joins(kind, same, run) && waiting.size() < kMostAsksWaiting) waiting.push_back({kind, same, std::move(run)});
   // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
-  if (Replaces(kind) || ReadAheadExtracting()) platform::RequestGiveUp();
+  if (Replaces(kind) || (kind != AskKind::Follow && ReadAheadExtracting())) platform::RequestGiveUp();
   ResumeReaderAsks();
 }
 
@@ -200,6 +200,10 @@ void ShowPageWhenFree(int16_t page, const ShowPageOptions& options) {
 
 bool AsksWaiting() {
   return !S().waiting.empty();
+}
+
+bool ReaderWaiting() {
+  return NextCounting() != nullptr;
 }
 
 bool PagesHeldBack() {

@@ -48,6 +48,9 @@ bool KeepWhileShowing(AskKind kind, std::function<void()> ask);
 void ShowPageWhenFree(int16_t page, const ShowPageOptions& options = {});
 // Asks kept and not yet done.
 bool AsksWaiting();
+// Of them, one that asks more than to finish input (a key or a button let go): a transition ends
+// for it, and a page shown meanwhile comes without one.
+bool ReaderWaiting();
 // An ask kept earlier is being done now.
 bool KeptAskRunning();
 // Work that shows pages by itself (a timer) waits while a show, an opening or the reader's asks

@@ -234,7 +234,7 @@ ShowEnd PageShow::Run(int16_t asked) {
   ahead_ = doublePage_ ? 2 : 1;
   behind_ = options_.a_bNoLookBehind ? 0 : ahead_;
   // A page asked for while another was on its way comes at once: the reader is ahead of the screen.
-  const bool transition = options_.a_bTransition && !KeptAskRunning() && !AsksWaiting();
+  const bool transition = options_.a_bTransition && !KeptAskRunning() && !ReaderWaiting();
   const bool forward = transition && pag_ > CurrentPage[0];
   const bool backward = transition && pag_ < CurrentPage[0];
 

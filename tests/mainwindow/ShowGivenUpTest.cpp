@@ -15,6 +15,7 @@
 #include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/PageListFixture.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
@@ -22,8 +23,7 @@
 namespace {
 
 void PressEscape(frmMain& form) {
-  int key = tk::vk::kEscape, shift = 0;
-  form.Form_KeyDown(key, shift);
+  tk::input::KeyDown(form, tk::vk::kEscape, 0);
 }
 
 // Page `page` shown, with Escape pressed while its picture is being decoded; the decode goes on
