@@ -5,6 +5,7 @@
 #include "language/LanguageMenu.h"
 #include "platform/surface/Colors.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Units.h"
 #include "ui/DialogLayout.h"
 #include "ui/LookPictures.h"
@@ -296,6 +297,13 @@ void frmMain::WireEvents() {
   pctLupa.MouseMove = [this](int b, int s, double x, double y) { pctLupa_MouseMove(b, s, x, y); };
   ImageLupa.MouseMove = [this](int b, int s, double x, double y) { ImageLupa_MouseMove(b, s, x, y); };
   pctImageVisible.MouseUp = [this](int b, int s, double x, double y) { pctImageVisible_MouseUp(b, s, x, y); };
+  // The frame of a transition covers the viewport while a page turns: what is pressed on it is the
+  // viewport's (it draws in pixels, the viewport counts twips from the same corner).
+  ImageTrans.MouseDown = [this](int b, int s, double x, double y) {
+    pctImageVisible_MouseDown(b, s, x * tk::Screen::TwipsPerPixelX(), y * tk::Screen::TwipsPerPixelY());
+  };
+  ImageTrans.DblClick = [this] { pctImageVisible_DblClick(); };
+  ImageTrans.MouseUp = [this](int b, int s, double x, double y) { pctImageVisible_MouseUp(b, s, x, y); };
   ImageVisible.MouseUp = [this](int b, int s, double x, double y) { ImageVisible_MouseUp(b, s, x, y); };
   pctLupa.MouseUp = [this](int b, int s, double x, double y) { pctLupa_MouseUp(b, s, x, y); };
   ImageLupa.MouseUp = [this](int b, int s, double x, double y) { ImageLupa_MouseUp(b, s, x, y); };

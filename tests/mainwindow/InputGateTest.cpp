@@ -153,25 +153,29 @@ TEST_F(KeptInputTest, AsksKeptAfterACommandWaitForItsWindowToClose) {
   EXPECT_EQ(modMainStart::CurrentPage[0], 4);
 }
 
-// The page's menu, on a right press during a turn, opens at once; the item chosen in it waits for
-// the show like any command.
+// The page's menu, on a right press during a turn, opens at once, on the page or on the frame its
+// transition lays over the viewport; the item chosen in it waits for the show like any command.
 TEST_F(KeptInputTest, ARightPressDuringATurnOpensThePagesMenuAtOnce) {
-  NavigationMain& form = Open();
   const auto savedClick = modMainStart::MouseClickActions;
   const auto savedDouble = modMainStart::MouseDblClickActions;
   modMainStart::MouseClickActions.fill(mainwindow::kActionNothing);
   modMainStart::MouseDblClickActions.fill(mainwindow::kActionNothing);
   modMainStart::MouseClickActions[static_cast<size_t>(mainwindow::ActionIndex(tk::vbRightButton, 0))] =
       mainwindow::kActionPopup;
-  bool openedDuringShow = false;
-  host.OnPopup([&](tk::Menu&) {
-    openedDuringShow = viewer::ShowingPage;
-    return &form.MnuPopupSiguiente;
-  });
-  TurnWhile(form, [&] { RightClick(form.ImageVisible); });
-  RunOut();
-  EXPECT_TRUE(openedDuringShow);
-  EXPECT_EQ(ShownPages(), (std::vector<int>{2, 3}));
+  for (tk::PictureBox frmMain::*surface : {&frmMain::ImageVisible, &frmMain::ImageTrans}) {
+    NavigationMain& form = Open();
+    SCOPED_TRACE((form.*surface).Name());
+    bool openedDuringShow = false;
+    host.OnPopup([&](tk::Menu&) {
+      openedDuringShow = viewer::ShowingPage;
+      return &form.MnuPopupSiguiente;
+    });
+    TurnWhile(form, [&] { RightClick(form.*surface); });
+    RunOut();
+    EXPECT_TRUE(openedDuringShow);
+    EXPECT_EQ(ShownPages(), (std::vector<int>{2, 3}));
+    shows.clear();
+  }
   modMainStart::MouseClickActions = savedClick;
   modMainStart::MouseDblClickActions = savedDouble;
 }

@@ -101,7 +101,8 @@ void frmMain::RemoveInputGate() {
 }
 
 frmMain::InputAsk frmMain::PressAsk(const tk::Control& target, int Button, double X, double Y) {
-  if (&target == &ImageVisible || &target == &pctImageVisible || &target == &pctLupa || &target == &ImageLupa)
+  if (&target == &ImageVisible || &target == &pctImageVisible || &target == &ImageTrans || &target == &pctLupa ||
+      &target == &ImageLupa)
     return PagePressAsk(target, Button, X, Y);
   // A press in the page list shows its row.
   if (&target == &List_FP) return {AskKind::Jump};

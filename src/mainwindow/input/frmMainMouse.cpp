@@ -125,6 +125,8 @@ frmMain::InputAsk frmMain::PagePressAsk(const tk::Control& target, int Button, d
     windowX = PictureToWindow(X, Y).x;
   else if (&target == &pctImageVisible)
     windowX = pctImageVisible.Left() + X;
+  else if (&target == &ImageTrans)
+    windowX = pctImageVisible.Left() + X * tk::Screen::TwipsPerPixelX();
   else if (&target == &pctLupa)
     windowX = pctLupa.Left() + X;
   else
