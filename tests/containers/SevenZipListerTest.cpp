@@ -525,8 +525,7 @@ const Road kRoads[] = {{"the helper", "cbt", "tar -cf ARC *.jpg", false},
 enum class Unpacking {
   Spinning,  // it works without reading or writing anything, for ever
   Slowly,    // the real reader's files come a twentieth of a second apart, each a line in STEPS
-  Gated,     // the first file comes (7zz's: the first two, so the first is whole), then the rest once
-             // RELEASE is there; ENDED once it is done
+  Gated,     // the first file comes, then the rest once RELEASE is there; ENDED once it is done
 };
 
 // Its files in `folder`: RELEASE, STEPS, ENDED, and PIDS, its process id for each run that unpacks.
@@ -565,7 +564,7 @@ std::string StandInScript(const Road& road, Unpacking unpacking, const StandIn& 
     case Unpacking::Gated:
       if (road.program)
         return script + "/usr/bin/7zz \"$@\" > /dev/null && m=0 && while IFS= read -r name; do mv " +
-               "\"$stage.all/$name\" \"$stage/$name\"; m=$((m + 1)); [ $m = 2 ] && released; done < \"$list\"" + ended;
+               "\"$stage.all/$name\" \"$stage/$name\"; m=$((m + 1)); [ $m = 1 ] && released; done < \"$list\"" + ended;
       return script + "'" + helper + "' \"$@\" | { IFS= read -r line; printf '%s\\n' \"$line\"; released; cat; }" +
              ended;
   }
