@@ -14,6 +14,7 @@
 #include "platform/toolkit/Forms.h"
 #include "printing/modPrint.h"
 #include "ui/frmResources.h"
+#include "viewer/ReaderAsks.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modStartViewing.h"
@@ -154,6 +155,10 @@ void MainWindowHandOffHooks::RaiseMainWindow() {
 
 void MainWindowHandOffHooks::FocusMainWindow() {
   if (frmMain* main = LoadedMainWindow()) main->SetFocus();
+}
+
+bool MainWindowHandOffHooks::TakesPaths() {
+  return !viewer::ExitWaiting();
 }
 
 tk::Form* MainWindowManagerHooks::MainWindow() {

@@ -66,6 +66,7 @@ class MainWindowHandOffHooks : public core::HandOffHooks {
  public:
   void RaiseMainWindow() override;
   void FocusMainWindow() override;
+  bool TakesPaths() override;
 };
 
 // The rating dialog's owner, and what the rating step switches on the main window around it:

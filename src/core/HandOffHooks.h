@@ -14,6 +14,9 @@ class HandOffHooks {
   // it always on top (Form::BringToFront), and gives it the keyboard focus.
   virtual void RaiseMainWindow() {}
   virtual void FocusMainWindow() {}
+  // Whether the window takes paths handed over now: not once it is to close, when the later copy
+  // opens them itself.
+  virtual bool TakesPaths() { return true; }
 };
 
 // The hooks in force; the program installs its own with HookSlot<HandOffHooks>::Install.

@@ -100,7 +100,7 @@ bool ListenForHandOffs(std::function<void(const std::string& path, uint64_t send
   // The sender is answered as soon as the path is queued: opening it may show a dialog or a
   // message that waits for the user, and the later start must not wait with it. The path meets
   // the window's input gate like the reader's own input.
-  return platform::StartHandOffListener({[] { return MainWindowHooked; },
+  return platform::StartHandOffListener({[] { return MainWindowHooked && core::CurrentHandOffHooks().TakesPaths(); },
                                          [receive](const std::string& path, uint64_t sender) {
                                            tk::input::HandOff(path, sender,
                                                               [receive, path, sender] { receive(path, sender); });

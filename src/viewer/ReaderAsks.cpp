@@ -15,7 +15,8 @@
 namespace viewer {
 namespace {
 
-// Far beyond what a reader asks during any wait; what comes past it is not kept.
+// Far beyond what a reader asks during any wait; what comes past it is not kept, but for input that
+// finishes input begun (a release), which never stays undone.
 constexpr size_t kMostAsksWaiting = 256;
 
 struct Ask {
@@ -27,6 +28,7 @@ struct Ask {
 struct Asks {
   std::deque<Ask> waiting;
   bool posted = false;
+  uint64_t chain = 0;                  // the posted turn that may do the next ask; older ones do nothing
   bool running = false;                // an ask is being done
   bool runningDocument = false;        // it opens another document
   bool passingTurn = false;            // it is a turn more turns follow
@@ -123,23 +125,29 @@ void Keep(AskKind kind, std::function<void()> run, uintptr_t same) {
     // A folder being listed stops as well: the window goes once the opening has ended.
     modMainStart::FolderLoadCancelled = true;
   }
-  if (!Joins(kind, same, run) && waiting.size() < kMostAsksWaiting) waiting.push_back({kind, same, std::move(run)});
+  if (!Joins(kind, same, run) && (waiting.size() < kMostAsksWaiting || kind == AskKind::Follow))
+    waiting.push_back({kind, same, std::move(run)});
   // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
-  if (Replaces(kind) || (kind != AskKind::Follow && ReadAheadExtracting())) platform::RequestGiveUp();
-  ResumeReaderAsks();
+  if (Replaces(kind) || ReadAheadExtracting()) platform::RequestGiveUp();
+  // What waited may have cancelled out: the read-ahead goes on then.
+  if (waiting.empty())
+    ResumeReadAheadResults();
+  else
+    ResumeReaderAsks();
 }
 
-void DoNextAsk();
+void DoNextAsk(uint64_t chain);
 
 // Once nothing of the program runs (the top of the loop), after the events already waiting.
 void PostNextAsk() {
-  tk::PostDeferred([] { tk::PostOutsideHandlers(DoNextAsk); });
+  tk::PostDeferred([chain = S().chain] { tk::PostOutsideHandlers([chain] { DoNextAsk(chain); }); });
 }
 
 // One ask a turn of the loop: it may start a show of its own, which holds the rest back until it
 // ends and resumes them; the reader's input in between is kept behind them.
-void DoNextAsk() {
+void DoNextAsk(uint64_t chain) {
   Asks& asks = S();
+  if (chain != asks.chain) return;
   asks.posted = false;
   if (asks.waiting.empty() || HeldBack()) return;
   if (platform::EndRequested()) {
@@ -148,7 +156,8 @@ void DoNextAsk() {
   }
   if (tk::MenuOpen()) {
     asks.posted = true;
-    tk::WhenNoMenuOpen([] {
+    tk::WhenNoMenuOpen([chain] {
+      if (chain != S().chain) return;
       S().posted = false;
       ResumeReaderAsks();
     });
@@ -248,6 +257,7 @@ void ResumeReaderAsks() {
 void DropReaderAsks() {
   S().waiting.clear();
   S().posted = false;
+  ++S().chain;
   S().turnedTo.reset();
 }
 

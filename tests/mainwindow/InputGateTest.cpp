@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowHooks.h"
 #include "core/modMainStartState.h"
 #include "imaging/PictureCache.h"
 #include "mainwindow/DuringShowFixture.h"
@@ -122,6 +123,21 @@ TEST_F(KeptInputTest, TwoOfEachKindKeptBehindAShowAreEachDoneOnce) {
     handed.clear();
     popups.clear();
   }
+}
+
+// A close waiting for the show to end: the window takes no more paths handed over, which the later
+// copy then opens itself, instead of queueing them behind the close.
+TEST_F(KeptInputTest, AWindowToCloseTakesNoPathsHandedOver) {
+  NavigationMain& form = Open();
+  app::MainWindowHandOffHooks handOffs;
+  bool takenWhileClosing = true;
+  TurnWhile(form, [&] {
+    tk::input::Close(form);
+    takenWhileClosing = handOffs.TakesPaths();
+  });
+  EXPECT_FALSE(takenWhileClosing);
+  RunOut();
+  EXPECT_FALSE(form.IsLoaded());
 }
 
 // A kept command's modal window runs events while it is open, and work in it that holds the pages

@@ -22,13 +22,16 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DemoForm.h"
 #include "ToolkitFixture.h"
 #include "platform/WorkPool.h"
+#include "platform/toolkit/Input.h"
 #include "platform/toolkit/qt/QtPeers.h"
 #include "support/TestFolders.h"
 
@@ -348,6 +351,75 @@ TEST_F(QtToolkitTest, DraggingAScrollBarsThumbRunsScrollAndItsReleaseChange) {
   bar->setSliderDown(false);
   EXPECT_EQ(Joined(), "Scroll 45 Scroll 60 Change 60");
   EXPECT_EQ(demo.VScroll1.Value(), 60);
+}
+
+// Input a gate kept, delivered afterwards: a widget that took the press itself still takes its
+// release at once (a scroll bar's arrow stops repeating), a list's press marks the row that was
+// under the pointer when it came, and a kept press dropped unheard leaves the next double click alone.
+class KeptInputQtTest : public QtToolkitTest {
+ protected:
+  KeptInputQtTest() {
+    tk::input::Reset();
+    tk::input::SetInputGate([this](const tk::input::Input&, std::function<void()> deliver) {
+      if (!keeping) return false;
+      kept.push_back(std::move(deliver));
+      return true;
+    });
+  }
+  ~KeptInputQtTest() override { tk::input::SetInputGate(nullptr); }
+  void DeliverKept() {
+    keeping = false;
+    for (const std::function<void()>& deliver : std::exchange(kept, {})) deliver();
+  }
+  bool keeping = true;
+  std::vector<std::function<void()>> kept;
+};
+
+// The step a scroll bar repeats while an arrow is held (none once it is let go).
+struct HeldArrow : QScrollBar {
+  static QAbstractSlider::SliderAction Of(QScrollBar* bar) { return (bar->*&HeldArrow::repeatAction)(); }
+};
+
+TEST_F(KeptInputQtTest, AScrollBarsArrowStopsAtItsRelease) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.VScroll1.SetMax(1000);
+  demo.Show();
+  QScrollBar* bar = WidgetOf<QScrollBar>(demo.VScroll1);
+  ASSERT_NE(bar, nullptr);
+  Press(bar, QPoint(bar->width() / 2, bar->height() - 3), Qt::LeftButton);
+  EXPECT_EQ(HeldArrow::Of(bar), QAbstractSlider::SliderNoAction);
+  DeliverKept();
+  EXPECT_EQ(HeldArrow::Of(bar), QAbstractSlider::SliderNoAction);
+}
+
+TEST_F(KeptInputQtTest, AListsKeptPressMarksTheRowItCameOn) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  tk::ListBox& items = demo.lstItems;
+  items.Clear();
+  for (int row = 0; row < 40; ++row) items.AddItem("r" + std::to_string(row));
+  demo.Show();
+  QListWidget* list = WidgetOf<QListWidget>(items);
+  const QPoint at = list->visualItemRect(list->item(2)).center();
+  Press(list->viewport(), at, Qt::LeftButton);
+  // The list scrolls before the press is delivered: another row is under that point now.
+  items.SetListIndex(39);
+  QCoreApplication::processEvents();
+  ASSERT_NE(items.ItemAt(at.x(), at.y()), 2);
+  DeliverKept();
+  EXPECT_EQ(items.ListIndex(), 2);
+}
+
+TEST_F(KeptInputQtTest, AKeptPressDroppedUnheardLeavesTheNextDoubleClick) {
+  frmDemo& demo = tk::FormOf<frmDemo>();
+  demo.Show();
+  int doubles = 0;
+  demo.pctView.DblClick = [&doubles] { ++doubles; };
+  auto* picture = dynamic_cast<tk::qt::WidgetPeer*>(demo.pctView.GetPeer())->Widget();
+  Press(picture, QPoint(4, 3), Qt::LeftButton);
+  kept.clear();  // the gate let it go, as a replaced or cancelled ask
+  keeping = false;
+  Press(picture, QPoint(4, 3), Qt::LeftButton);
+  EXPECT_EQ(doubles, 1);
 }
 
 TEST_F(QtToolkitTest, TheWheelOverAPictureReachesTheForm) {

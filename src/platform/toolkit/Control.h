@@ -118,9 +118,13 @@ class Control {
   virtual double UnitsPerPixelY() const;
   // What the control itself does under the mouse, before its events run (a list moves its marks
   // and caret): a press of `button` that is no double click, and a move with `buttons` held.
-  // Positions in pixels of the control.
-  virtual void PointerPressed(int /*button*/, int /*shift*/, int /*xPx*/, int /*yPx*/) {}
-  virtual void PointerMoved(int /*buttons*/, int /*xPx*/, int /*yPx*/) {}
+  // Worked out from what is under the pointer as the input comes, and done then, or once input
+  // kept for later is delivered. Positions in pixels of the control; nullptr: nothing.
+  using PointerEffect = std::function<void(Control& self)>;
+  virtual PointerEffect PointerPressed(int /*button*/, int /*shift*/, int /*xPx*/, int /*yPx*/) const {
+    return nullptr;
+  }
+  virtual PointerEffect PointerMoved(int /*buttons*/, int /*xPx*/, int /*yPx*/) const { return nullptr; }
 
   Event<> Click;
   Event<> DblClick;

@@ -23,11 +23,12 @@ struct RunningPress {
   int button;
 };
 
-// A press the gate kept that has not been delivered yet: its double click goes with it.
+// A press the gate kept that has not been delivered yet: its double click goes with it. Only its
+// kept delivery holds `doubled`: a press dropped from the queue lets it go.
 struct KeptPress {
   intptr_t handle;
   int button;
-  std::shared_ptr<bool> doubled;
+  std::weak_ptr<bool> doubled;
 };
 
 struct State {
@@ -135,14 +136,15 @@ void DeliverDoubleClick(Control& target) {
 }
 
 // A double click kept with its press comes while the press waits for one, as it would have.
-void DeliverPress(Control& target, int button, int shift, int xPx, int yPx, const std::shared_ptr<bool>& doubled) {
+void DeliverPress(Control& target, int button, int shift, int xPx, int yPx, const Control::PointerEffect& effect,
+                  const std::shared_ptr<bool>& doubled) {
   State& s = S();
   if (doubled != nullptr) {
-    if (s.keptPress && s.keptPress->doubled == doubled) s.keptPress.reset();
+    if (s.keptPress && s.keptPress->doubled.lock() == doubled) s.keptPress.reset();
     if (*doubled) PostDeferred(OnLiving(target, DeliverDoubleClick));
   }
   const PressRunning running(target, button);
-  target.PointerPressed(button, shift, xPx, yPx);
+  if (effect) effect(target);
   target.Raise(target.MouseDown, button, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
 }
 
@@ -155,8 +157,8 @@ void DeliverRelease(Control& target, int button, int shift, int xPx, int yPx, bo
   if (button == vbLeftButton && !afterDouble && IsPassive(target)) target.Raise(target.Click);
 }
 
-void DeliverMove(Control& target, int buttons, int shift, int xPx, int yPx) {
-  target.PointerMoved(buttons, xPx, yPx);
+void DeliverMove(Control& target, int buttons, int shift, int xPx, int yPx, const Control::PointerEffect& effect) {
+  if (effect) effect(target);
   target.Raise(target.MouseMove, buttons, shift, xPx * target.UnitsPerPixelX(), yPx * target.UnitsPerPixelY());
 }
 
@@ -188,8 +190,11 @@ bool IsDoubleClick(const Control& target, int button) {
 void DoubleClick(Control& target, int button, int shift, int xPx, int yPx) {
   State& s = S();
   if (s.keptPress && s.keptPress->handle == target.hWnd() && s.keptPress->button == button) {
-    *s.keptPress->doubled = true;
-    return;
+    if (const std::shared_ptr<bool> doubled = s.keptPress->doubled.lock()) {
+      *doubled = true;
+      return;
+    }
+    s.keptPress.reset();
   }
   Input input = At(Input::Kind::DoubleClick, target, button, shift, xPx, yPx);
   input.ofRunningPress = PressRunsOn(target, button);
@@ -221,9 +226,11 @@ bool MousePress(Control& target, int button, int shift, int xPx, int yPx) {
     DoubleClick(target, button, shift, xPx, yPx);
     return true;
   }
+  // What is under the pointer now is what the press meant, whenever it is delivered.
+  const Control::PointerEffect effect = target.PointerPressed(button, shift, xPx, yPx);
   auto doubled = std::make_shared<bool>(false);
-  const auto deliver = [button, shift, xPx, yPx, doubled](Control& c) {
-    DeliverPress(c, button, shift, xPx, yPx, doubled);
+  const auto deliver = [button, shift, xPx, yPx, effect, doubled](Control& c) {
+    DeliverPress(c, button, shift, xPx, yPx, effect, doubled);
   };
   // Another button pressed while a press on the control waits for its double click decides it.
   Input input = At(Input::Kind::Press, target, button, shift, xPx, yPx);
@@ -232,7 +239,8 @@ bool MousePress(Control& target, int button, int shift, int xPx, int yPx) {
     S().keptPress = KeptPress{target.hWnd(), button, doubled};
     return false;
   }
-  DeliverPress(target, button, shift, xPx, yPx, nullptr);
+  S().keptPress.reset();
+  DeliverPress(target, button, shift, xPx, yPx, effect, nullptr);
   return false;
 }
 
@@ -250,13 +258,16 @@ bool MouseRelease(Control& target, int button, int shift, int xPx, int yPx) {
 
 // Moving over a control is never kept (what follows the pointer goes on); a drag is.
 bool MouseMove(Control& target, int buttons, int shift, int xPx, int yPx) {
+  const Control::PointerEffect effect = target.PointerMoved(buttons, xPx, yPx);
   if (buttons != 0) {
     Input input = At(Input::Kind::Drag, target, buttons, shift, xPx, yPx);
     input.ofRunningPress = PressRunsOn(target);
-    const auto deliver = [buttons, shift, xPx, yPx](Control& c) { DeliverMove(c, buttons, shift, xPx, yPx); };
+    const auto deliver = [buttons, shift, xPx, yPx, effect](Control& c) {
+      DeliverMove(c, buttons, shift, xPx, yPx, effect);
+    };
     if (Kept(input, OnLiving(target, deliver))) return true;
   }
-  DeliverMove(target, buttons, shift, xPx, yPx);
+  DeliverMove(target, buttons, shift, xPx, yPx, effect);
   return false;
 }
 

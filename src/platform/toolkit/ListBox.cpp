@@ -86,18 +86,22 @@ void ListBox::UserClickedItem(int index, int shift) {
   }
 }
 
-void ListBox::PointerPressed(int button, int shift, int xPx, int yPx) {
-  if (button != vbLeftButton) return;
-  const int index = ItemAt(xPx, yPx);
-  if (index >= 0) UserClickedItem(index, shift);
+Control::PointerEffect ListBox::PointerPressed(int button, int shift, int xPx, int yPx) const {
+  const int index = button == vbLeftButton ? ItemAt(xPx, yPx) : -1;
+  if (index < 0) return nullptr;
+  return [index, shift](Control& self) { static_cast<ListBox&>(self).UserClickedItem(index, shift); };
 }
 
-void ListBox::PointerMoved(int buttons, int xPx, int yPx) {
-  if (multiSelect_ != vbMultiSelectSimple || (buttons & vbLeftButton) == 0) return;
+Control::PointerEffect ListBox::PointerMoved(int buttons, int xPx, int yPx) const {
+  if (multiSelect_ != vbMultiSelectSimple || (buttons & vbLeftButton) == 0) return nullptr;
   const int index = ItemAt(xPx, yPx);
-  if (index < 0 || index == listIndex_) return;
-  listIndex_ = index;
-  Changed(Aspect::Selection);
+  if (index < 0) return nullptr;
+  return [index](Control& self) {
+    auto& list = static_cast<ListBox&>(self);
+    if (index == list.listIndex_ || index >= list.ListCount()) return;
+    list.listIndex_ = index;
+    list.Changed(Aspect::Selection);
+  };
 }
 
 void ListBox::CopyPropertiesFrom(const Control& other) {

@@ -34,8 +34,8 @@ class ListBox : public ListControl {
   // A left press clicks the item under it. With the left button held, a simple multi-select list
   // moves only its caret (ListIndex) to the row under the pointer: no row is toggled, so a drag
   // can carry the marked rows elsewhere.
-  void PointerPressed(int button, int shift, int xPx, int yPx) override;
-  void PointerMoved(int buttons, int xPx, int yPx) override;
+  PointerEffect PointerPressed(int button, int shift, int xPx, int yPx) const override;
+  PointerEffect PointerMoved(int buttons, int xPx, int yPx) const override;
 
   void CopyPropertiesFrom(const Control& other) override;
 

@@ -191,10 +191,13 @@ class InputRouter : public QObject {
     return input::IsPassive(*control);
   }
 
-  // Input the gate kept reaches the widget later, through the control, or never: a list's marks
-  // follow a kept drag only once it is done. A button still takes its own press and release,
-  // whose click the gate keeps as a command.
-  static bool KeptFromWidget(const Control& control) { return std::string(control.Kind()) != "CommandButton"; }
+  // Input the gate kept reaches the widget later, through the control: a list's marks follow a
+  // kept drag only once it is done. A widget that took the press itself (a button, a scroll bar)
+  // takes its release and moves too, or it would go on as though still held; a button's click the
+  // gate keeps as a command.
+  static bool KeptFromWidget(const Control& control) {
+    return input::IsPassive(control) || dynamic_cast<const ListBox*>(&control) != nullptr;
+  }
 
   // Lists keep their selection rules themselves (the press has reached the list already): the
   // widget only shows the result.
