@@ -276,6 +276,8 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // control acts on it besides the dispatcher.
   void Form_KeyDown(int& KeyCode, int& Shift);
   void Form_KeyUp(int& KeyCode, int Shift);
+  // Of the keys let go, only Alt alone acts (it may bring the menu bar back in full screen).
+  static bool KeyUpActs(int KeyCode, int Shift);
   // The picture's pop-up menu with the state of the main items, at the pointer.
   void MostrarMenuPopup();
   // Hides (true) or shows (false) the five menus of the bar; a lone Alt then opens File.

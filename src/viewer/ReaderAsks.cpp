@@ -15,8 +15,9 @@
 namespace viewer {
 namespace {
 
-// Far beyond what a reader asks during any wait; what comes past it is not kept, but for input that
-// finishes input begun (a release), which never stays undone.
+// Far beyond what a reader asks during any wait; an ask past it is not kept, unless it replaces the
+// rest. Input that only finishes input begun (a release) is not counted: it never stays undone, and
+// never takes an ask's place.
 constexpr size_t kMostAsksWaiting = 256;
 
 struct Ask {
@@ -113,7 +114,8 @@ const Ask* NextCounting() {
   return nullptr;
 }
 
-void Keep(AskKind kind, std::function<void()> run, uintptr_t same) {
+// What an ask replaces among those waiting goes.
+void DropWhatItReplaces(AskKind kind, uintptr_t same) {
   std::deque<Ask>& waiting = S().waiting;
   if (kind == AskKind::Jump) std::erase_if(waiting, [](const Ask& ask) { return ask.kind == AskKind::Turn; });
   // Escape stops the pages asked for and not yet shown as it stops the one on its way.
@@ -125,12 +127,39 @@ void Keep(AskKind kind, std::function<void()> run, uintptr_t same) {
     // A folder being listed stops as well: the window goes once the opening has ended.
     modMainStart::FolderLoadCancelled = true;
   }
-  if (!Joins(kind, same, run) && (waiting.size() < kMostAsksWaiting || kind == AskKind::Follow))
-    waiting.push_back({kind, same, std::move(run)});
+}
+
+// True when one more ask that counts fits under the bound, or `kind` makes room for itself: what
+// replaces the rest takes the place of the last ask waiting that replaces nothing.
+bool RoomFor(AskKind kind) {
+  std::deque<Ask>& waiting = S().waiting;
+  const auto counted =
+      std::count_if(waiting.begin(), waiting.end(), [](const Ask& ask) { return ask.kind != AskKind::Follow; });
+  if (static_cast<size_t>(counted) < kMostAsksWaiting) return true;
+  if (!Replaces(kind)) return false;
+  const auto last = std::find_if(waiting.rbegin(), waiting.rend(),
+                                 [](const Ask& ask) { return ask.kind != AskKind::Follow && !Replaces(ask.kind); });
+  if (last == waiting.rend()) return false;
+  waiting.erase(std::next(last).base());
+  return true;
+}
+
+// True when `run` is kept: stored, or joined to an ask waiting.
+bool Stored(AskKind kind, std::function<void()>& run, uintptr_t same) {
+  if (Joins(kind, same, run)) return true;
+  if (kind != AskKind::Follow && !RoomFor(kind)) return false;
+  S().waiting.push_back({kind, same, std::move(run)});
+  return true;
+}
+
+void Keep(AskKind kind, std::function<void()> run, uintptr_t same) {
+  DropWhatItReplaces(kind, same);
+  // Nothing gives way for an ask that is not kept.
+  if (!Stored(kind, run, same)) return;
   // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
   if (Replaces(kind) || ReadAheadExtracting()) platform::RequestGiveUp();
   // What waited may have cancelled out: the read-ahead goes on then.
-  if (waiting.empty())
+  if (S().waiting.empty())
     ResumeReadAheadResults();
   else
     ResumeReaderAsks();

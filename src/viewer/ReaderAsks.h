@@ -39,7 +39,9 @@ bool InputWaits(bool ofRunningPress = false);
 // Keeps `ask`, to be done in its turn. `same` (0: none) ties asks of a kind together: for a toggle,
 // the switch (two of the same in a run of toggles cancel out); for another document, the hand-off
 // it comes with (the paths of one stay one list, another document replaces them); for a drag, its
-// control (a later move replaces the one waiting last).
+// control (a later move replaces the one waiting last). Past a bound far beyond a reader's pace, an
+// ask that replaces nothing is not kept and nothing gives way for it; what replaces the rest always
+// is, and followers are never counted.
 void KeepAsk(AskKind kind, std::function<void()> ask, uintptr_t same = 0);
 // For roads that are not the reader's input (a step of the program asks for another document or
 // the exit while a show or an opening is under way): keeps `ask` only meanwhile. True when kept.

@@ -317,4 +317,80 @@ TEST_F(KeptInputTest, DocumentsReplaceOneAnotherTogglesCancelAndTheQueueIsBounde
   }
 }
 
+// Past any number of followers, and past the bound that letters asking nothing fill, what replaces
+// the rest is kept and done: another document, a jump, Escape. Keys let go and characters that
+// nothing of the window takes are not kept at all.
+TEST_F(KeptInputTest, WhatReplacesTheRestIsKeptPastFollowersAndTheBound) {
+  constexpr int kLetterA = 'A';
+  std::vector<std::string> handed;
+  struct Flood {
+    const char* name;
+    std::function<void(NavigationMain&)> play;
+    bool keepsNothing;
+  };
+  const Flood floods[] = {
+      {"400 Alt keys let go",
+       [](NavigationMain& f) {
+         for (int i = 0; i < 400; ++i) tk::input::KeyUp(f, tk::vk::kAlt, 0);
+       },
+       false},
+      {"400 letters let go, their characters typed",
+       [](NavigationMain& f) {
+         for (int i = 0; i < 400; ++i) {
+           tk::input::KeyPress(f, 'a');
+           tk::input::KeyUp(f, kLetterA, 0);
+         }
+       },
+       true},
+      {"400 letters typed",
+       [](NavigationMain& f) {
+         for (int i = 0; i < 400; ++i) {
+           Press(f, kLetterA);
+           tk::input::KeyPress(f, 'a');
+           tk::input::KeyUp(f, kLetterA, 0);
+         }
+       },
+       false},
+  };
+  struct Ask {
+    const char* name;
+    std::function<void(NavigationMain&)> ask;
+    std::function<void(NavigationMain&)> check;
+    bool magnifierOn = false;
+  };
+  const Ask asks[] = {
+      {"a comic handed over",
+       [&handed](NavigationMain&) { tk::input::HandOff("/b.cbz", 3, [&handed] { handed.emplace_back("/b.cbz"); }); },
+       [&handed](NavigationMain&) { EXPECT_EQ(handed, std::vector<std::string>{"/b.cbz"}); }},
+      {"End", [](NavigationMain& f) { Press(f, tk::vk::kEnd); },
+       [this](NavigationMain&) {
+         EXPECT_EQ(ShownPages(), std::vector<int>{10});
+         EXPECT_EQ(modMainStart::CurrentPage[0], 10);
+       }},
+      {"Escape, the magnifier on", [](NavigationMain& f) { Press(f, tk::vk::kEscape); },
+       [](NavigationMain& f) { EXPECT_FALSE(f.m_bModoZoom); }, true},
+  };
+  for (const Flood& flood : floods) {
+    for (const Ask& ask : asks) {
+      SCOPED_TRACE(std::string(flood.name) + ", then " + ask.name);
+      NavigationMain& form = Open();
+      // As its switch leaves it, without drawing it.
+      form.mnuLupaActivate.SetChecked(ask.magnifierOn);
+      form.m_bModoZoom = ask.magnifierOn;
+      bool keptNothing = false;
+      TurnWhile(form, [&] {
+        flood.play(form);
+        keptNothing = !viewer::AsksWaiting();
+        ask.ask(form);
+      });
+      RunOut();
+      EXPECT_EQ(keptNothing, flood.keepsNothing);
+      ask.check(form);
+      EXPECT_FALSE(viewer::AsksWaiting());
+      shows.clear();
+      handed.clear();
+    }
+  }
+}
+
 }  // namespace

@@ -89,6 +89,15 @@ mainwindow::InputAsk PathsAsk(const std::vector<std::string>& paths, uintptr_t s
   return {};
 }
 
+// A key let go or a character that nothing of the window acts on: while the window waits it is let
+// go at once, and never stands in the queue.
+bool MeansNothing(const Input& input, const tk::Form& form) {
+  if (input.kind == Input::Kind::KeyUp)
+    return !frmMain::KeyUpActs(input.code, input.shift) && (input.target == &form || !input.target->KeyUp);
+  if (input.kind == Input::Kind::KeyPress) return !tk::input::TakesCharacter(*input.target, input.code);
+  return false;
+}
+
 }  // namespace
 
 void frmMain::PutInputGate() {
@@ -143,6 +152,7 @@ bool frmMain::KeepInput(const Input& input, std::function<void()> deliver) {
   const InputAsk ask = AskOf(input);
   if (ask.opensMenu && !tk::MenuOpen()) return false;
   if (!handOff && !viewer::InputWaits(input.ofRunningPress)) return false;
+  if (MeansNothing(input, *this)) return true;
   // The steps past the last page decide where reading goes: a turn meanwhile does nothing.
   if (ask.kind == AskKind::Turn && endOfArchiveStepsRunning_) return true;
   // Escape stops a folder being listed at once, though the rest of what it does waits its turn; a

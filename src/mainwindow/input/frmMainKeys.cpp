@@ -150,8 +150,12 @@ void frmMain::RunKey(int KeyCode, int Shift) {
   });
 }
 
+bool frmMain::KeyUpActs(int KeyCode, int Shift) {
+  return KeyCode == tk::vk::kAlt && Shift == 0;
+}
+
 void frmMain::Form_KeyUp(int& KeyCode, int Shift) {
-  if (KeyCode != tk::vk::kAlt || Shift != 0) {
+  if (!KeyUpActs(KeyCode, Shift)) {
     MenuBarByAlt = false;
     return;
   }

@@ -118,16 +118,18 @@ int DeliverKeyUp(Control& target, int keyCode, int shift) {
   return keyCode;
 }
 
+// Enter or Space on a command button presses it.
+bool PressesButton(const Control& target, int keyAscii) {
+  return (keyAscii == 13 || keyAscii == 32) && std::strcmp(target.Kind(), "CommandButton") == 0;
+}
+
 int DeliverKeyPress(Control& target, int keyAscii) {
   if (Form* form = PreviewingForm(target)) {
     form->Raise(form->KeyPress, keyAscii);
     if (keyAscii == 0 || !form->IsLoaded()) return 0;
   }
   target.Raise(target.KeyPress, keyAscii);
-  if ((keyAscii == 13 || keyAscii == 32) && std::strcmp(target.Kind(), "CommandButton") == 0 &&
-      target.IsEnabledInTree()) {
-    Command(target);
-  }
+  if (PressesButton(target, keyAscii) && target.IsEnabledInTree()) Command(target);
   return keyAscii;
 }
 
@@ -219,6 +221,11 @@ int KeyPress(Control& target, int keyAscii) {
   const Input input{.kind = Input::Kind::KeyPress, .target = &target, .code = keyAscii};
   if (Kept(input, OnLiving(target, [keyAscii](Control& c) { DeliverKeyPress(c, keyAscii); }))) return 0;
   return DeliverKeyPress(target, keyAscii);
+}
+
+bool TakesCharacter(Control& target, int keyAscii) {
+  const Form* form = PreviewingForm(target);
+  return (form != nullptr && form->KeyPress) || target.KeyPress || PressesButton(target, keyAscii);
 }
 
 bool MousePress(Control& target, int button, int shift, int xPx, int yPx) {

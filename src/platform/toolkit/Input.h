@@ -23,6 +23,9 @@ int KeyDown(Control& target, int keyCode, int shift);
 int KeyUp(Control& target, int keyCode, int shift);
 // Enter or Space left on a command button presses it.
 int KeyPress(Control& target, int keyAscii);
+// Whether a character typed on `target` reaches anything of the program: a KeyPress handler of the
+// control or of the form previewing its keys, or a command button it presses.
+bool TakesCharacter(Control& target, int keyAscii);
 
 // A press is MouseDown, or DblClick when it is the second press of the same button on the same
 // control within the double-click time (any button, the extra ones included). Release is MouseUp,
