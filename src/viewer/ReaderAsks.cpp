@@ -35,7 +35,8 @@ struct Asks {
   bool passingTurn = false;            // it is a turn more turns follow
   std::optional<PassedTurn> turnedTo;  // where passing turns have got to
   uint64_t documents = 0;
-  int opening = 0;  // documents being opened
+  uint64_t stops = 0;  // asks kept that stop the pages on their way: a jump, Escape, the exit
+  int opening = 0;     // documents being opened
 };
 
 Asks& S() {
@@ -156,6 +157,7 @@ void Keep(AskKind kind, std::function<void()> run, uintptr_t same) {
   DropWhatItReplaces(kind, same);
   // Nothing gives way for an ask that is not kept.
   if (!Stored(kind, run, same)) return;
+  if (Replaces(kind) && kind != AskKind::Document) ++S().stops;
   // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
   if (Replaces(kind) || ReadAheadExtracting()) platform::RequestGiveUp();
   // What waited may have cancelled out: the read-ahead goes on then.
@@ -304,6 +306,10 @@ OpeningDocument::~OpeningDocument() {
 
 uint64_t DocumentsOpened() {
   return S().documents;
+}
+
+uint64_t ShowsStopped() {
+  return S().stops;
 }
 
 }  // namespace viewer

@@ -94,5 +94,8 @@ class OpeningDocument {
 };
 // How many documents have been opened: a show whose document changed stores nothing.
 uint64_t DocumentsOpened();
+// How many asks kept have stopped the pages on their way for a page of their own or none (a jump,
+// Escape, the exit): a show given up is not taken up again once one came after it began.
+uint64_t ShowsStopped();
 
 }  // namespace viewer

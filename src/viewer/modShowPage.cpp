@@ -292,10 +292,12 @@ void Tail() {
   });
 }
 
-// The last show that gave up its wait, for when what replaced it did not come.
+// The last show, when it gave up its wait, for when what replaced it did not come: kept until the
+// next show, and taken up only while no ask has stopped the pages since it began.
 struct GivenUpShow {
   int16_t page;
   ShowPageOptions options;
+  uint64_t stops;  // ShowsStopped() as it began
 };
 std::optional<GivenUpShow> lastGivenUp;
 
@@ -308,6 +310,8 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
   PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return false;
   ShowEnd end = ShowEnd::NothingLoaded;
+  const uint64_t stops = ShowsStopped();
+  lastGivenUp.reset();
   try {
     if (ArchiveVanished(*main)) return false;
     end = PageShow(*main, main->Settings(), options).Run(page);
@@ -316,7 +320,7 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
     return false;
   }
   if (end == ShowEnd::Shown || end == ShowEnd::OutOfRange) Tail();
-  if (end == ShowEnd::GivenUp) lastGivenUp = GivenUpShow{page, options};
+  if (end == ShowEnd::GivenUp) lastGivenUp = GivenUpShow{page, options, stops};
   return end == ShowEnd::Shown || end == ShowEnd::GivenUp;
 }
 
@@ -324,7 +328,7 @@ void ResumeGivenUpShow() {
   // A picture handed over waits in the queue to open its folder: that is what comes.
   if (!modMainStart::QueuedOpenPath.empty()) return;
   const std::optional<GivenUpShow> show = std::exchange(lastGivenUp, std::nullopt);
-  if (!show || modMainStart::CurrentPage[0] != -1 || show->page > modMainStart::FileList().ListCount()) return;
+  if (!show || show->stops != ShowsStopped() || show->page > modMainStart::FileList().ListCount()) return;
   ShowPage(show->page, show->options);
 }
 

@@ -23,9 +23,9 @@ struct ShowPageOptions {
 // reader asked meanwhile (ReaderAsks.h).
 bool ShowPage(int16_t page, const ShowPageOptions& options = {});
 
-// Another document was asked for while the first show of the one open waited, and it did not open:
-// the open one goes on, at the page that show was bringing, unless something of it is on screen or
-// pictures handed over are about to replace it.
+// Another document was asked for while a show of the one open waited, and it did not open: the open
+// one goes on to the page that show was bringing, unless another show came since, a jump, Escape or
+// the exit stopped the pages meanwhile, or pictures handed over are about to replace it.
 void ResumeGivenUpShow();
 
 // How a changed setting reaches the screen: every page-cache slot emptied, lowest first, then the

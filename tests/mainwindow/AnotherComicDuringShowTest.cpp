@@ -44,6 +44,17 @@ class AnotherComicDuringShowTest : public pagetest::RealOpenersTest {
     return ZipArchive(folder + "/" + name, entries);
   }
 
+  // An archive without pages: only a zip's end record.
+  std::string EmptyComic() {
+    const std::string path = folder + "/empty.cbz";
+    EXPECT_TRUE(pmtest::WriteFile(path, std::string("PK\x05\x06", 4) + std::string(18, '\0')));
+    return path;
+  }
+  // A path another copy hands over, as the listener passes it to the window.
+  static void HandOver(const std::string& path, uint64_t copy) {
+    tk::input::HandOff(path, copy, [path, copy] { app::ReceivePathFromInstance(path, copy); });
+  }
+
   pagetest::FakeExtractors extractors;
 };
 
@@ -132,8 +143,7 @@ TEST_F(AnotherComicDuringShowTest, RecentEntriesClickedDuringAShowOpenTheLastCom
 // page does, but then the comic goes on at the page that show was bringing. The message comes once.
 TEST_F(AnotherComicDuringShowTest, APathHandedOverThatCannotBeOpenedLeavesTheComicAtItsPage) {
   const std::string a = Comic("a.cbz", "a", 4, 11);
-  const std::string empty = folder + "/empty.cbz";
-  ASSERT_TRUE(pmtest::WriteFile(empty, std::string("PK\x05\x06", 4) + std::string(18, '\0')));
+  const std::string empty = EmptyComic();
   ASSERT_TRUE(pmtest::WriteFile(folder + "/notes.txt", "no pages"));
   struct Case {
     const char* name;
@@ -161,7 +171,7 @@ TEST_F(AnotherComicDuringShowTest, APathHandedOverThatCannotBeOpenedLeavesTheCom
       extractors.during = nullptr;
       tk::DoEvents();
       duringShow = viewer::ShowingPage;
-      tk::input::HandOff(c.path, 5, [&c] { app::ReceivePathFromInstance(c.path, 5); });
+      HandOver(c.path, 5);
     };
     if (c.page != 1)
       tk::input::KeyDown(main, tk::vk::kEnd, 0);
@@ -173,6 +183,69 @@ TEST_F(AnotherComicDuringShowTest, APathHandedOverThatCannotBeOpenedLeavesTheCom
     EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{c.page, -1}));
     EXPECT_EQ(ShownHeight(), 11);
     EXPECT_EQ(host.MsgBoxes().size(), boxes + 1);
+  }
+}
+
+// Another document asked for while the last page is on its way, that opens nothing (a dialog
+// cancelled, an archive without pages): the page comes all the same, unless Escape stopped it.
+TEST_F(AnotherComicDuringShowTest, ADocumentAskedDuringAShowThatOpensNothingLetsThePageCome) {
+  const std::string empty = EmptyComic();
+  const auto openImageCancelled = [this] {
+    host.AnswerOpenFile({});
+    tk::input::Command(main.MenuUnaImagen);
+  };
+  const auto escape = [this] { tk::input::KeyDown(main, tk::vk::kEscape, 0); };
+  struct Case {
+    const char* name;
+    std::function<void()> ask;
+    int16_t page;
+  };
+  const Case cases[] = {
+      {"File > Open image file, cancelled", openImageCancelled, 4},
+      {"an archive without pages handed over",
+       [&] {
+         host.AnswerMsgBox(tk::vbOK);
+         HandOver(empty, 5);
+       },
+       4},
+      {"Escape, then File > Open image file, cancelled",
+       [&] {
+         escape();
+         openImageCancelled();
+       },
+       1},
+      {"File > Open image file, cancelled, then Escape",
+       [&] {
+         openImageCancelled();
+         escape();
+       },
+       1},
+  };
+  modShortcutKeys::BuildShortcutTables();
+  int comics = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A comic of its own, whose last page is not unpacked yet.
+    const std::string a = Comic("a" + std::to_string(++comics) + ".cbz", "a", 4, 11);
+    app::OpenPath(a, true, false, modMainStart::kLastPath, 1, false);
+    RunOut();
+    ASSERT_EQ(modMainStart::CurrentPage[0], 1);
+    bool duringShow = false;
+    extractors.during = [&] {
+      extractors.during = nullptr;
+      tk::DoEvents();
+      duringShow = viewer::ShowingPage;
+      c.ask();
+    };
+    tk::input::KeyDown(main, tk::vk::kEnd, 0);
+    RunOut();
+    EXPECT_TRUE(duringShow);
+    EXPECT_EQ(modMainStart::FileList().Tag(), a);
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{c.page, -1}));
+    EXPECT_EQ(ShownHeight(), 11);
+    // Left at its first page: no rating is asked.
+    tk::input::KeyDown(main, tk::vk::kHome, 0);
+    RunOut();
   }
 }
 
