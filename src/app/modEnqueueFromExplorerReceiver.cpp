@@ -20,7 +20,6 @@ namespace app {
 namespace {
 
 constexpr int32_t kAnswer = 0;
-constexpr int32_t kMoreMayFollow = 1;  // OpenPath's source: the image queue gathers the paths
 // OpenFolder's show mode that makes the listed folder the page list and shows it at once.
 constexpr int32_t kShowNow = 2;
 
@@ -88,7 +87,7 @@ int32_t ReceivePathFromInstance(const std::string& path, uint64_t sender) {
   if (tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled() && sender != QueuedSender) ShowQueuedImages();
   QueuedSender = sender;
   modMainStart::OpenedFromExplorer = true;
-  OpenPath(path, false, true, kMoreMayFollow, mainwindow::GetSavedPage(path), false);
+  OpenStartPath(path, mainwindow::GetSavedPage(path), sender);
   // A queued open clears the flag itself when the queue timer shows it.
   if (!tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled()) modMainStart::OpenedFromExplorer = false;
   return kAnswer;

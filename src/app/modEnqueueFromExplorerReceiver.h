@@ -8,7 +8,8 @@ namespace app {
 
 // A path handed over by another copy, while the main window is hooked: opens it as the command
 // line's path would be opened, at the comic's saved page, and returns the message's answer, 0.
-// Pictures of one `sender` gather into one list; those of another begin their own.
+// Pictures of one `sender` gather into one list, those of another begin their own; of its comics
+// the first opens (app::OpenStartPath).
 int32_t ReceivePathFromInstance(const std::string& path, uint64_t sender = 0);
 
 // This copy listens for hand-offs from the moment it knows it is a viewer until it ends, each

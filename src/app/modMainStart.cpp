@@ -161,15 +161,10 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
   std::vector<std::function<void()>> steps;
   if (document.path.empty() && cfg::Flag(cfg::kManagerAtStartSlot))
     steps.emplace_back([&main] { main.menuSearch_Click(); });
-  if (!document.path.empty()) {
-    steps.emplace_back(
-        [&document] { OpenPath(document.path, false, true, modMainStart::kMorePathsMayFollow, document.page, false); });
-  }
-  for (const std::string& path : morePaths) {
-    steps.emplace_back([&path] {
-      OpenPath(path, false, true, modMainStart::kMorePathsMayFollow, mainwindow::GetSavedPage(path), false);
-    });
-  }
+  if (!document.path.empty())
+    steps.emplace_back([&document] { OpenStartPath(document.path, document.page, kOwnStart); });
+  for (const std::string& path : morePaths)
+    steps.emplace_back([&path] { OpenStartPath(path, mainwindow::GetSavedPage(path), kOwnStart); });
   steps.emplace_back([&main, receiverFromTheStart] {
     if (!receiverFromTheStart && (modMainStart::OpenMode == modMainStart::OpenModes::Nothing ||
                                   modMainStart::OpenMode == modMainStart::OpenModes::Images)) {

@@ -1,7 +1,9 @@
 #include "app/modMainStartOpen.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -106,15 +108,28 @@ bool IsKindWeOpen(const std::string& extension) {
          IsOneOf(extension, kVideoExtensions) || extension == "pdf";
 }
 
-// An archive from outside less than a second after the previous accepted one is a second
-// launch of the same open (a desktop that starts one copy per selected file, a double click
-// counted twice); it is dropped. The times are compared as the toolkit's clock gives them.
-bool IsDoubleOpen(const std::string& extension, bool fromOutside) {
-  if (!fromOutside || !modArchiveNames::IsArchiveExtension(extension)) return false;
+// The comic last opened from outside, while LastArchiveOpenTime is set (an open of the program's
+// own clears it).
+struct ComicFromOutside {
+  std::string path;
+  uint64_t start = kOwnStart;
+};
+ComicFromOutside lastComicFromOutside;
+
+// A comic from outside that is not opened: a later one of the start that opened the last, since a
+// start opens the first comic it names as a list of pictures handed over shows the first picture;
+// or the same comic again less than a second after it, a second launch of one open (a double click
+// counted twice). The times are compared as the toolkit's clock gives them.
+bool IsLeftOut(const std::string& path, const std::string& extension, std::optional<uint64_t> start) {
+  if (!start || !modArchiveNames::IsArchiveExtension(extension)) return false;
+  ComicFromOutside& last = lastComicFromOutside;
   const float now = tk::Timer();
-  const float last = static_cast<float>(modMainStart::LastArchiveOpenTime);
-  if (modMainStart::LastArchiveOpenTime != 0 && last <= now && now - last <= 1.0f) return true;
+  const float lastTime = static_cast<float>(modMainStart::LastArchiveOpenTime);
+  const bool known = modMainStart::LastArchiveOpenTime != 0;
+  const bool launchedTwice = path == last.path && lastTime <= now && now - lastTime <= 1.0f;
+  if (known && (*start == last.start || launchedTwice)) return true;
   modMainStart::LastArchiveOpenTime = now;
+  last = {path, *start};
   return false;
 }
 
@@ -189,9 +204,10 @@ void CloseOpening(int rememberedPointer) {
   LeaveFullScreenWhenNothingOpen();
 }
 
-// Steps 4 on, for a path that exists.
-void OpenExisting(const std::string& p, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
-                  bool append) {
+// Steps 4 on, for a path that exists; `start` is the one that named it, none for the program's own.
+void OpenExisting(const std::string& p, bool recursive, std::optional<uint64_t> start, int32_t source,
+                  int16_t startPage, bool append) {
+  const bool fromOutside = start.has_value();
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
   const int pointer = hooks.MainPointer();
   hooks.SetMainPointer(tk::vbHourglass);
@@ -212,7 +228,7 @@ void OpenExisting(const std::string& p, bool recursive, bool fromOutside, int32_
     return;
   }
   const std::string extension = EffectiveExtension(p);
-  if (IsDoubleOpen(extension, fromOutside)) {
+  if (IsLeftOut(p, extension, start)) {
     hooks.SetMainPointer(pointer);
     return;
   }
@@ -257,11 +273,11 @@ void FocusMainWindowUnlessWorker() {
 
 namespace {
 
-void OpenPathNow(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
-                 bool append) {
+void OpenPathNow(const std::string& path, bool recursive, std::optional<uint64_t> start, int32_t source,
+                 int16_t startPage, bool append) {
   // Nothing to open, and nothing worth a message.
   if (Trim(Unquoted(Trim(path))).empty()) return;
-  if (!fromOutside) modMainStart::LastArchiveOpenTime = 0;
+  if (!start) modMainStart::LastArchiveOpenTime = 0;
   modMainStart::ArchivePassword.clear();
   modMainStart::RestoreNormalColour();
   const std::string p = modManageFiles::PathExists(path) ? path : RepairCommandPath(path);
@@ -270,16 +286,25 @@ void OpenPathNow(const std::string& path, bool recursive, bool fromOutside, int3
     return;
   }
   const viewer::OpeningDocument opening;
-  OpenExisting(p, recursive, fromOutside, source, startPage, append);
+  OpenExisting(p, recursive, start, source, startPage, append);
+}
+
+// Another document never opens inside a show or another opening, whatever road asks for it: a show
+// gives up, and the path opens once it has ended.
+void OpenWhenFree(const std::string& path, bool recursive, std::optional<uint64_t> start, int32_t source,
+                  int16_t startPage, bool append) {
+  const auto open = [=] { OpenPathNow(path, recursive, start, source, startPage, append); };
+  if (!viewer::KeepWhileShowing(viewer::AskKind::Document, open)) open();
 }
 
 }  // namespace
 
 void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append) {
-  // Another document never opens inside a show or another opening, whatever road asks for it: a show
-  // gives up, and the path opens once it has ended.
-  const auto open = [=] { OpenPathNow(path, recursive, fromOutside, source, startPage, append); };
-  if (!viewer::KeepWhileShowing(viewer::AskKind::Document, open)) open();
+  OpenWhenFree(path, recursive, fromOutside ? std::optional(kOwnStart) : std::nullopt, source, startPage, append);
+}
+
+void OpenStartPath(const std::string& path, int16_t startPage, uint64_t start) {
+  OpenWhenFree(path, false, start, modMainStart::kMorePathsMayFollow, startPage, false);
 }
 
 bool CanOpenPath(const std::string& path) {

@@ -15,11 +15,19 @@ namespace app {
 // when also `append`), a picture (through the image queue), an archive, a PDF file or a video
 // by the path's kind: its lower-case extension, corrected by the file's first bytes. A path
 // that does not exist is repaired first (RepairCommandPath); one that cannot be found, or a
-// file of no known kind, is told in a message box. `fromOutside` is a path from the command
-// line, the last run or another copy: pictures wait in the queue, and an archive less than a
-// second after the previous one is ignored. Archives and PDF files start at `startPage`. A path
-// that is empty once its blanks and quotes are gone is ignored.
+// file of no known kind, is told in a message box. `fromOutside` is a path from outside, as
+// OpenStartPath below opens one of this copy's own start: its pictures wait in the queue. Archives
+// and PDF files start at `startPage`. A path that is empty once its blanks and quotes are gone is
+// ignored.
 void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append);
+
+// The start that names paths to open: this copy's own (the command line), or a later copy that
+// handed them over, by its process.
+inline constexpr uint64_t kOwnStart = 0;
+// A path a start names, opened as a path from outside after which more may follow. Of the comics
+// one start names, the first opens, as a list of pictures handed over shows its first picture; a
+// comic of another start replaces it.
+void OpenStartPath(const std::string& path, int16_t startPage, uint64_t start);
 
 // A path OpenPath would open: it exists (as given or repaired), and is a folder, or a file that can
 // be read and is of a kind the program opens. Looks at the file's first bytes, never further.

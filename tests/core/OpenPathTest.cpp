@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "OpenerFixture.h"
@@ -254,27 +255,46 @@ TEST_F(OpenPathTest, AFullListDropsItsLastEntryFirst) {
   EXPECT_EQ(modMainStart::FileList().List(9998), added);
 }
 
-// A second launch with the same archive within a second is one open; a menu may open twice.
-TEST_F(OpenPathTest, AnArchiveFromOutsideWithinASecondOfTheLastIsIgnored) {
-  const std::string comic = ZipPages("comic.cbz", {"1.jpg"});
+// Of the comics one start names, the first opens, however long it takes; another start's comic
+// replaces it at once, unless it is the same comic less than a second later (a double click counted
+// twice). A menu opens what it is asked for.
+TEST_F(OpenPathTest, OneStartOpensTheFirstComicItNamesAnotherStartsReplaceIt) {
+  const std::string a = ZipPages("a.cbz", {"1.jpg"}), b = ZipPages("b.cbz", {"1.jpg"});
+  const std::string earlier = ZipPages("c.cbz", {"1.jpg"});
+  constexpr uint64_t kOtherCopy = 4242;
   struct Case {
     const char* name;
-    bool fromOutside;
+    std::optional<uint64_t> firstStart, secondStart;  // none: a menu
+    const std::string& second;
     int64_t gapMs;
+    const std::string& open;
     int opens;
+    bool secondStartOpenedBefore = false;  // c.cbz, before the first path
   } cases[] = {
-      {"from outside within a second", true, 1000, 1},
-      {"from outside after 1.1 s", true, 1100, 2},
-      {"from a menu", false, 100, 2},
+      {"this copy's start names a and b, a slow to open", app::kOwnStart, app::kOwnStart, b, 1100, a, 1},
+      {"one copy hands a and b over", kOtherCopy, kOtherCopy, b, 0, a, 1},
+      {"another copy's b at once", app::kOwnStart, kOtherCopy, b, 0, b, 2},
+      {"the same comic from another copy within a second", app::kOwnStart, kOtherCopy, a, 1000, a, 1},
+      {"the same comic from another copy after 1.1 s", app::kOwnStart, kOtherCopy, a, 1100, a, 2},
+      {"a menu between two comics of one start", std::nullopt, app::kOwnStart, b, 0, b, 2, true},
+      {"a menu twice", std::nullopt, std::nullopt, a, 100, a, 2},
+  };
+  const auto open = [](std::optional<uint64_t> start, const std::string& path) {
+    if (start)
+      app::OpenStartPath(path, 1, *start);
+    else
+      OpenPath(path, false, false, kMore, 1, false);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     modMainStart::LastArchiveOpenTime = 0;
+    if (c.secondStartOpenedBefore) open(c.secondStart, earlier);
     hooks.calls.clear();
-    OpenPath(comic, false, c.fromOutside, kMore, 1, false);
+    open(c.firstStart, a);
     Pass(c.gapMs);
-    OpenPath(comic, false, c.fromOutside, kMore, 1, false);
+    open(c.secondStart, c.second);
     EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "view 1"), c.opens);
+    EXPECT_EQ(modMainStart::FileList().Tag(), c.open);
   }
 }
 

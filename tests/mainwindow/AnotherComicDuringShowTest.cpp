@@ -186,6 +186,46 @@ TEST_F(AnotherComicDuringShowTest, APathHandedOverThatCannotBeOpenedLeavesTheCom
   }
 }
 
+// Comics from other copies while the first page of one this copy's start opened is on its way, or just
+// after it came: another copy's comic opens; of two handed over by one copy, the first does.
+TEST_F(AnotherComicDuringShowTest, AComicHandedOverAsTheFirstPageOfAnotherShowsOpens) {
+  const std::string a = Comic("a.cbz", "a", 4, 11), b = Comic("b.cbz", "b", 2, 22), c = Comic("c.cbz", "c", 3, 33);
+  struct Case {
+    const char* name;
+    bool duringShow;  // else once a's first page has come
+    std::vector<std::string> handed;
+  };
+  const Case cases[] = {
+      {"b, while a's first page is on its way", true, {b}},
+      {"b, as a's first page has come", false, {b}},
+      {"b and c by one copy, while a's first page is on its way", true, {b, c}},
+      {"b and c by one copy, as a's first page has come", false, {b, c}},
+  };
+  uint64_t copy = 100;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ++copy;
+    const auto handOver = [&k, copy] {
+      for (const std::string& path : k.handed) HandOver(path, copy);
+    };
+    if (k.duringShow) {
+      extractors.during = [&] {
+        extractors.during = nullptr;
+        tk::DoEvents();
+        handOver();
+      };
+    }
+    app::OpenStartPath(a, 1, app::kOwnStart);
+    if (!k.duringShow) handOver();
+    RunOut();
+    EXPECT_EQ(modMainStart::FileList().Tag(), b);
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
+    EXPECT_EQ(ShownHeight(), 22);
+    EXPECT_NE(main.Caption().find("b.cbz"), std::string::npos) << main.Caption();
+    EXPECT_TRUE(host.MsgBoxes().empty());
+  }
+}
+
 // Another document asked for while the last page is on its way, that opens nothing (a dialog
 // cancelled, an archive without pages): the page comes all the same, unless Escape stopped it.
 TEST_F(AnotherComicDuringShowTest, ADocumentAskedDuringAShowThatOpensNothingLetsThePageCome) {
