@@ -116,9 +116,9 @@ struct ComicFromOutside {
 };
 ComicFromOutside lastComicFromOutside;
 
-// A comic from outside that is not opened: a later one of the start that opened the last, since a
-// start opens the first comic it names as a list of pictures handed over shows the first picture;
-// or the same comic again less than a second after it, a second launch of one open (a double click
+// A comic from outside that is not opened: another of the start whose comic opened last (a start
+// opens the first comic it names, as a list of pictures handed over shows its first picture), or
+// the same comic again less than a second after it, a second launch of one open (a double click
 // counted twice). The times are compared as the toolkit's clock gives them.
 bool IsLeftOut(const std::string& path, const std::string& extension, std::optional<uint64_t> start) {
   if (!start || !modArchiveNames::IsArchiveExtension(extension)) return false;
