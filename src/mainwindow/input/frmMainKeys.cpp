@@ -72,7 +72,7 @@ const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
       {{47, -1}, [](frmMain& f, int) { f.menuListFPExtraerDirect_click(); }, nullptr},
       {{8, -1}, [](frmMain& f, int) { f.mnuCopiarPortapapeles_Click(); }, ItemEnabled<&frmMain::mnuCopiarPortapapeles>},
       {{46, -1}, [](frmMain& f, int) { f.mnuSaltoDeLinea_Click(); }, ItemEnabled<&frmMain::mnuSaltoDeLinea>},
-      {{10, 9}, [](frmMain& f, int) { f.MenuAnterior_Click(); }, ItemEnabled<&frmMain::MenuAnterior>, kTurn},
+      {{10, 9}, [](frmMain& f, int) { f.PreviousPageByReader(); }, nullptr, kTurn},
       {{12, 11}, [](frmMain& f, int) { f.MenuSiguiente_Click(); }, ItemEnabled<&frmMain::MenuSiguiente>, kTurn},
       {{13, -1}, [](frmMain& f, int) { f.PrimeraPagina(); }, ItemEnabled<&frmMain::MenuAnterior>, kJump},
       {{14, -1}, [](frmMain& f, int) { f.ShowLastPageByKey(); }, DocumentOpen, kJump},

@@ -167,7 +167,7 @@ void frmMain::RunMouseActionNow(int16_t code, PressSurface surface, bool isDoubl
   };
   static const Row kRows[] = {
       {mainwindow::kActionNext, &frmMain::MenuSiguiente_Click, &frmMain::MenuSiguiente, false},
-      {mainwindow::kActionPrevious, &frmMain::MenuAnterior_Click, &frmMain::MenuAnterior, false},
+      {mainwindow::kActionPrevious, &frmMain::PreviousPageByReader, nullptr, false},
       {mainwindow::kActionLineJump, &frmMain::SaltoDeLinea, nullptr, true},
       {mainwindow::kActionPopup, &frmMain::MostrarMenuPopup, nullptr, false},
       {mainwindow::kActionZoomIn, &frmMain::MenuAumentar_Click, &frmMain::MenuAumentar, false},
