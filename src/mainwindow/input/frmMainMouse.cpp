@@ -106,8 +106,6 @@ viewer::AskKind frmMain::MouseActionAskKind(int16_t code, uintptr_t& toggled) {
       {mainwindow::kActionPrevious, AskKind::Turn, nullptr},
       {mainwindow::kActionNextComic, AskKind::Document, nullptr},
       {mainwindow::kActionPreviousComic, AskKind::Document, nullptr},
-      {mainwindow::kActionDoublePage, AskKind::Toggle, &frmMain::menuDoublePage},
-      {mainwindow::kActionDoublePagePairs, AskKind::Toggle, &frmMain::menuDoublePageChangePairs},
       {mainwindow::kActionFullScreen, AskKind::Toggle, &frmMain::MenuFullScreen},
       {mainwindow::kActionMagnifierMode, AskKind::Toggle, &frmMain::mnuLupaActivate},
   };
