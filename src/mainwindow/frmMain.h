@@ -499,6 +499,9 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // page of its own to show; true when the pages they count from are on screen.
   bool ShowTurnPassed();
   virtual void MenuAnterior_Click();
+  // The previous page for a caller that acts for the user, where the command is there for the page
+  // the turns count from; where it is not, the page kept turns got to comes.
+  void PreviousPageByReader();
   virtual void PrimeraPagina();
   // The go-to-page dialog, modal, with the slideshow and the cursor hider held off around it.
   void MenuPagina_Click();

@@ -23,7 +23,8 @@ namespace viewer {
 enum class AskKind {
   Turn,      // a step from the page last asked for: next, previous, a wheel notch
   Jump,      // a page by its number: first, last, go to, a press in the page list
-  Toggle,    // switches part of the view on or off: the same twice in a run of toggles come to nothing
+  Toggle,    // a switch two runs of which leave all as it was: the same twice in a run of toggles come to
+             // nothing
   Other,     // anything else a key or a command does
   Stop,      // Escape: the wait under way gives way
   Document,  // opens another document: the show under way ends, and what was asked of the open one goes

@@ -4,6 +4,8 @@
 // and the exit ends the show first.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,10 +15,12 @@
 #include "core/modShortcutKeys.h"
 #include "mainwindow/DuringShowFixture.h"
 #include "manager/frmSearchCb.h"
+#include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "support/OpenModes.h"
+#include "support/TestFolders.h"
 #include "viewer/ReaderAsks.h"
 #include "viewer/modReadAhead.h"
 #include "viewer/modViewerState.h"
@@ -24,7 +28,8 @@
 namespace {
 
 constexpr int kDoublePageKey = 'D';
-constexpr int kExitKey = 115;  // F4, with Alt
+constexpr int kFullScreenKey = 117;  // F6
+constexpr int kExitKey = 115;        // F4, with Alt
 
 class CommandsDuringShowTest : public DuringShowTest {};
 
@@ -141,20 +146,91 @@ TEST_F(CommandsDuringShowTest, TenTurnsKeptDuringAShowGoTenPagesOnAtOnce) {
   SetSlot(cfg::kDoublePageSlot, "0");
 }
 
-// Presses of a switch during a show come to what their count does: an even number to nothing, an
-// odd one to a single switch, each waiting press cancelling the one before.
+// Presses of a switch that is its own inverse during a show come to what their count does: an even
+// number to nothing, an odd one to a single switch, each waiting press cancelling the one before.
 TEST_F(CommandsDuringShowTest, HundredsOfPressesOfASwitchAreOneSwitchOrNone) {
   for (const int presses : {100, 101}) {
     SCOPED_TRACE(presses);
     NavigationMain& form = Open();
     TurnWhile(form, [&] {
-      for (int i = 0; i < presses; ++i) Press(form, kDoublePageKey);
+      for (int i = 0; i < presses; ++i) Press(form, kFullScreenKey);
       EXPECT_EQ(viewer::AsksWaiting(), presses % 2 == 1);
     });
     RunOut();
-    EXPECT_EQ(form.menuDoublePage.Checked(), presses % 2 == 1);
-    EXPECT_EQ(shows.size(), presses % 2 == 1 ? 2u : 1u);
+    EXPECT_EQ(form.fullScreenSwitches, presses % 2);
+    EXPECT_EQ(ShownPages(), std::vector<int>{2});
     shows.clear();
+  }
+}
+
+// Two runs of a switch that changes more than its own tick, during a show: both are done in turn,
+// and the window ends as the same clicks leave it without a show.
+TEST_F(CommandsDuringShowTest, ASwitchTwiceDuringAShowEndsAsWithoutOne) {
+  // The margins are cropped by the built filter library.
+  platform::TintrelLibrary builtTintrel{platform::TintrelLibrary::kFileName, pmtest::FolderOf(TINTREL_BUILT_LIBRARY)};
+  const platform::ScopedTintrel useBuiltTintrel{builtTintrel};
+  struct Case {
+    const char* name;
+    std::function<void(NavigationMain&)> before;  // on page 1
+    std::function<void(NavigationMain&)> twice;   // on page 2: during its show, or once it is on screen
+  };
+  const auto twice = []<class Control>(Control frmMain::*control) {
+    return [control](NavigationMain& f) {
+      tk::input::Command(f.*control);
+      tk::input::Command(f.*control);
+    };
+  };
+  const Case cases[] = {
+      {"Crop the margins > only to comic files, then Activate crop the margins twice",
+       [](NavigationMain& f) { tk::input::Command(f.mnuReduceMarginOnlyCb); }, twice(&frmMain::mnuReduceMargin)},
+      {"Activate crop the margins, then the toolbar's margin button twice, the last choice comics only",
+       [](NavigationMain& f) {
+         tk::input::Command(f.mnuReduceMargin);
+         SetSlot(cfg::kLastMarginChoiceSlot, "2");
+       },
+       twice(&frmMain::CmdReduceMargin)},
+      {"Image > Double page twice", [](NavigationMain&) {}, twice(&frmMain::menuDoublePage)},
+      {"the double page key twice", [](NavigationMain&) {},
+       [](NavigationMain& f) {
+         Press(f, kDoublePageKey);
+         Press(f, kDoublePageKey);
+       }},
+      {"the page list twice, widened by the reader",
+       [](NavigationMain& f) {
+         tk::input::Command(f.menuVerLista);
+         f.pct_FP.SetWidth(2 * f.pct_FP.Width());
+       },
+       twice(&frmMain::menuVerLista)},
+  };
+  const auto stateOf = [](const NavigationMain& f) {
+    const std::array<int16_t, 2>& shown = modMainStart::CurrentPage;
+    return "page " + std::to_string(shown[0]) + (shown[1] != -1 ? "-" + std::to_string(shown[1]) : "") +
+           ", double page " + std::to_string(f.menuDoublePage.Checked()) + ", margins " +
+           std::to_string(f.mnuReduceMargin.Checked()) + std::to_string(f.mnuReduceMarginOnlyCb.Checked()) + " (" +
+           Slot(cfg::kReduceMarginSlot) + "), list " + std::to_string(f.pct_FP.Visible()) + " " +
+           std::to_string(std::lround(f.pct_FP.Width())) + " wide";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string without;
+    for (const bool duringShow : {false, true}) {
+      for (const int slot : {cfg::kReduceMarginSlot, cfg::kDoublePageSlot, cfg::kPageListPanelSlot}) SetSlot(slot, "0");
+      NavigationMain& form = Open();
+      c.before(form);
+      if (duringShow) {
+        TurnWhile(form, [&] { c.twice(form); });
+      } else {
+        tk::input::Command(form.MenuSiguiente);
+        RunOut();
+        c.twice(form);
+      }
+      RunOut();
+      if (duringShow)
+        EXPECT_EQ(stateOf(form), without);
+      else
+        without = stateOf(form);
+      shows.clear();
+    }
   }
 }
 

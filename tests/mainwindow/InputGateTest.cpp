@@ -280,34 +280,33 @@ TEST_F(KeptInputTest, DocumentsReplaceOneAnotherTogglesCancelAndTheQueueIsBounde
          ASSERT_EQ(handed.size(), 256u);
          EXPECT_EQ(handed.back(), "/256.png");
        }},
-      {"double page, the list, double page, the list: nothing switched",
+      {"full screen, manga order, full screen, manga order: nothing switched",
        [](NavigationMain& f) {
          for (int i = 0; i < 2; ++i) {
-           tk::input::Command(f.menuDoublePage);
-           tk::input::Command(f.menuVerLista);
+           tk::input::Command(f.MenuFullScreen);
+           tk::input::Command(f.MenuMangaDoublePage);
          }
        },
        [this](NavigationMain& f) {
-         EXPECT_FALSE(f.menuDoublePage.Checked());
-         EXPECT_FALSE(f.menuVerLista.Checked());
+         EXPECT_EQ(f.fullScreenSwitches, 0);
+         EXPECT_FALSE(f.MenuMangaDoublePage.Checked());
          EXPECT_EQ(ShownPages(), std::vector<int>{2});
        }},
-      {"double page, the list, double page: only the list switched",
+      {"full screen, manga order, full screen: only manga order switched",
        [](NavigationMain& f) {
-         tk::input::Command(f.menuDoublePage);
-         tk::input::Command(f.menuVerLista);
-         tk::input::Command(f.menuDoublePage);
+         tk::input::Command(f.MenuFullScreen);
+         tk::input::Command(f.MenuMangaDoublePage);
+         tk::input::Command(f.MenuFullScreen);
        },
        [](NavigationMain& f) {
-         EXPECT_FALSE(f.menuDoublePage.Checked());
-         EXPECT_TRUE(f.menuVerLista.Checked());
+         EXPECT_EQ(f.fullScreenSwitches, 0);
+         EXPECT_TRUE(f.MenuMangaDoublePage.Checked());
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NavigationMain& form = Open();
-    form.menuDoublePage.SetChecked(false);
-    form.menuVerLista.SetChecked(false);
+    form.MenuMangaDoublePage.SetChecked(false);
     TurnWhile(form, [&] { c.during(form); });
     pmtest::DoKeptAsks();
     RunOut();

@@ -41,4 +41,8 @@ PageTurn PreviousPageTurn(const OpenDocument& document) {
   return Show(last, true);
 }
 
+bool PreviousPageEnabled(const OpenDocument& document) {
+  return document.currentPage[0] > 1 || document.openMode == modMainStart::OpenModes::Images || document.loops;
+}
+
 }  // namespace mainwindow

@@ -36,5 +36,8 @@ PageTurn NextPageTurn(const OpenDocument& document);
 // Previous page: before the first shown page; before page 1, the last page unless the document
 // is a comic that does not loop, which stays.
 PageTurn PreviousPageTurn(const OpenDocument& document);
+// Whether the previous-page command is there with the document's first page shown: not on page 1,
+// unless the document is an image list or a looping presentation, which go on at their end.
+bool PreviousPageEnabled(const OpenDocument& document);
 
 }  // namespace mainwindow

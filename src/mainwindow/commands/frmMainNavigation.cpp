@@ -52,6 +52,14 @@ mainwindow::OpenDocument DocumentOf(const frmMain& form) {
   return document;
 }
 
+// The previous-page item follows the page on screen; kept turns that only passed on count from a
+// page that is not, and there the command is as that page would have it.
+bool PreviousPageThere(const frmMain& form) {
+  const mainwindow::OpenDocument document = DocumentOf(form);
+  if (document.currentPage[0] == modMainStart::CurrentPage[0]) return form.MenuAnterior.Enabled();
+  return mainwindow::PreviousPageEnabled(document);
+}
+
 }  // namespace
 
 void frmMain::WireNavigation() {
@@ -109,6 +117,13 @@ void frmMain::MenuAnterior_Click() {
   if (PassingTurn(turn.page, turn.goingBack)) return;
   viewer::ShowPage(turn.page, TurnOptions(turn.goingBack));
   GiveFocusBack();
+}
+
+void frmMain::PreviousPageByReader() {
+  if (PreviousPageThere(*this))
+    MenuAnterior_Click();
+  else
+    ShowTurnPassed();
 }
 
 void frmMain::PrimeraPagina() {

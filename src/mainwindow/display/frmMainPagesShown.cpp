@@ -10,17 +10,16 @@
 #include "core/Steps.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "mainwindow/commands/PageTurnRules.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 
 namespace {
 
-// Back a page is there unless the first page is shown, where image lists and looping presentations
-// still go on.
 void UpdatePageCommands(frmMain& f, int16_t first) {
-  const bool previous =
-      first > 1 || modMainStart::OpenMode == modMainStart::OpenModes::Images || modMainStart::PresentationFlags[0];
+  const bool previous = mainwindow::PreviousPageEnabled(
+      {.openMode = modMainStart::OpenMode, .loops = modMainStart::PresentationFlags[0], .currentPage = {first, -1}});
   f.MenuAnterior.SetEnabled(previous);
   f.cmdAnt.SetEnabled(previous);
   f.ApplySaveRotatedRule();

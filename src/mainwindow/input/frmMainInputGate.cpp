@@ -48,22 +48,15 @@ constexpr CommandKind kCommandKinds[] = {
     {"mnupopupnextcb", AskKind::Document},
     {"mnupopupprevcb", AskKind::Document},
     {"MenuSalir", AskKind::Exit},
-    {"menuAutoShow", AskKind::Toggle},
-    {"cmdAuto", AskKind::Toggle},
+    // Only switches two runs of which leave everything as it was. The others change more than their
+    // tick, and wait their turn: the slideshow ends a presentation and full screen, double page
+    // moves to the first page of a pair, the change of pairs moves the last page alone, the page
+    // list comes back at its first width, the colour switch ends the limit to comics and a pause,
+    // and the margin items and button uncheck or pick the other choice.
     {"MenuFullScreen", AskKind::Toggle},
     {"cmdFullScreen", AskKind::Toggle},
     {"mnuPopupFullScreen", AskKind::Toggle},
-    {"menuDoublePage", AskKind::Toggle},
-    {"cmdDoublePage", AskKind::Toggle},
-    {"menuDoublePageChangePairs", AskKind::Toggle},
-    {"cmdDoublePagePairs", AskKind::Toggle},
     {"MenuMangaDoublePage", AskKind::Toggle},
-    {"menuVerLista", AskKind::Toggle},
-    {"mnuPopupVerLista", AskKind::Toggle},
-    {"mnuNormColor", AskKind::Toggle},
-    {"cmdFilter", AskKind::Toggle},
-    {"mnuReduceMargin", AskKind::Toggle},
-    {"CmdReduceMargin", AskKind::Toggle},
     {"mnuLupaActivate", AskKind::Toggle},
     {"cmdModoZoom", AskKind::Toggle},
 };

@@ -48,7 +48,8 @@ class FastGlide {
 
 // One test of the dispatcher: the rows whose key runs the action (the second -1 when only one),
 // the condition without which the key does nothing (nullptr: none), and what the key asks of the
-// pages, for when it must wait.
+// pages, for when it must wait (a toggle only where two runs leave all as it was, as in the input
+// gate's table of commands).
 struct frmMain::ShortcutTest {
   std::array<int8_t, 2> rows;
   void (*action)(frmMain& form, int shift);
@@ -72,11 +73,11 @@ const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
       {{47, -1}, [](frmMain& f, int) { f.menuListFPExtraerDirect_click(); }, nullptr},
       {{8, -1}, [](frmMain& f, int) { f.mnuCopiarPortapapeles_Click(); }, ItemEnabled<&frmMain::mnuCopiarPortapapeles>},
       {{46, -1}, [](frmMain& f, int) { f.mnuSaltoDeLinea_Click(); }, ItemEnabled<&frmMain::mnuSaltoDeLinea>},
-      {{10, 9}, [](frmMain& f, int) { f.MenuAnterior_Click(); }, ItemEnabled<&frmMain::MenuAnterior>, kTurn},
+      {{10, 9}, [](frmMain& f, int) { f.PreviousPageByReader(); }, nullptr, kTurn},
       {{12, 11}, [](frmMain& f, int) { f.MenuSiguiente_Click(); }, ItemEnabled<&frmMain::MenuSiguiente>, kTurn},
       {{13, -1}, [](frmMain& f, int) { f.PrimeraPagina(); }, ItemEnabled<&frmMain::MenuAnterior>, kJump},
       {{14, -1}, [](frmMain& f, int) { f.ShowLastPageByKey(); }, DocumentOpen, kJump},
-      {{15, -1}, [](frmMain& f, int) { f.menuAutoShow_Click(); }, ItemEnabled<&frmMain::menuAutoShow>, kToggle},
+      {{15, -1}, [](frmMain& f, int) { f.menuAutoShow_Click(); }, ItemEnabled<&frmMain::menuAutoShow>},
       {{16, -1}, [](frmMain& f, int) { f.mnuPrevCBFile_Click(); }, ItemEnabled<&frmMain::mnuPrevCBFile>, kDocument},
       {{17, -1}, [](frmMain& f, int) { f.mnuNextCBFile_Click(); }, ItemEnabled<&frmMain::mnuNextCBFile>, kDocument},
       {{19, 18}, [](frmMain& f, int) { f.menuFullScreen_Click(); }, nullptr, kToggle},
@@ -90,20 +91,19 @@ const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
       {{48, -1}, [](frmMain& f, int) { f.SaltoDeLineaInverso(); }, DocumentOpen},
       {{41, -1}, [](frmMain& f, int) { f.menuGirarHorario_Click(); }, ItemEnabled<&frmMain::menuGirarHorario>},
       {{42, -1}, [](frmMain& f, int) { f.menuGirarAntihorario_Click(); }, ItemEnabled<&frmMain::menuGirarAntihorario>},
-      {{40, -1}, [](frmMain& f, int) { f.SwitchMangaOrderByKey(); }, nullptr, kToggle},
-      {{43, -1}, [](frmMain& f, int) { f.menuDoublePage_Click(); }, ItemEnabled<&frmMain::menuDoublePage>, kToggle},
+      {{40, -1}, [](frmMain& f, int) { f.SwitchMangaOrderByKey(); }, nullptr},
+      {{43, -1}, [](frmMain& f, int) { f.menuDoublePage_Click(); }, ItemEnabled<&frmMain::menuDoublePage>},
       {{44, -1}, [](frmMain& f, int) { f.CycleRotateAllByKey(); }, nullptr},
       {{45, -1},
        [](frmMain& f, int) { f.menuDoublePageChangePairs_Click(); },
-       ItemEnabled<&frmMain::menuDoublePageChangePairs>,
-       kToggle},
+       ItemEnabled<&frmMain::menuDoublePageChangePairs>},
       {{28, -1}, [](frmMain& f, int) { f.mnuConfNorm_Click(); }, ItemEnabled<&frmMain::mnuConfNorm>},
-      {{29, -1}, [](frmMain& f, int) { f.mnuNormColor_Click(); }, ItemEnabled<&frmMain::mnuNormColor>, kToggle},
-      {{30, -1}, [](frmMain& f, int) { f.menuVerLista_Click(); }, ItemEnabled<&frmMain::menuVerLista>, kToggle},
+      {{29, -1}, [](frmMain& f, int) { f.mnuNormColor_Click(); }, ItemEnabled<&frmMain::mnuNormColor>},
+      {{30, -1}, [](frmMain& f, int) { f.menuVerLista_Click(); }, ItemEnabled<&frmMain::menuVerLista>},
       {{31, -1},
        [](frmMain& f, int) { f.menuListFPRenameImageSub(false, false, false); },
        ItemEnabled<&frmMain::menuListFPRenameImage>},
-      {{32, -1}, [](frmMain& f, int) { f.ToggleReduceMargin(); }, nullptr, kToggle},
+      {{32, -1}, [](frmMain& f, int) { f.ToggleReduceMargin(); }, nullptr},
       {{33, -1},
        [](frmMain& f, int) { f.menuListFPBorrarDelDiscoSub(false, false, 0); },
        ItemEnabled<&frmMain::menuListFPBorrarDelDisco>},

@@ -54,10 +54,7 @@ void frmMain::WireKeysAndMenus() {
       {&mnuPopupRotateAll, [](frmMain& f) { f.menuGirarTodasiHorario_Click(); }},
       {&mnuPopupRotateAllCounter, [](frmMain& f) { f.menuGirarTodasAntiHorario_Click(); }},
       {&MnuPopupSiguiente, [](frmMain& f) { f.MenuSiguiente_Click(); }},
-      {&MnuPopupAnterior,
-       [](frmMain& f) {
-         if (f.MenuAnterior.Enabled()) f.MenuAnterior_Click();
-       }},
+      {&MnuPopupAnterior, [](frmMain& f) { f.PreviousPageByReader(); }},
       {&MnuPopupSiguienteCb, [](frmMain& f) { f.mnuNextCBFile_Click(); }},
       {&MnuPopupAnteriorCb, [](frmMain& f) { f.mnuPrevCBFile_Click(); }},
       {&mnupopupnextcb, [](frmMain& f) { f.mnuNextCBFile_Click(); }},

@@ -106,8 +106,6 @@ viewer::AskKind frmMain::MouseActionAskKind(int16_t code, uintptr_t& toggled) {
       {mainwindow::kActionPrevious, AskKind::Turn, nullptr},
       {mainwindow::kActionNextComic, AskKind::Document, nullptr},
       {mainwindow::kActionPreviousComic, AskKind::Document, nullptr},
-      {mainwindow::kActionDoublePage, AskKind::Toggle, &frmMain::menuDoublePage},
-      {mainwindow::kActionDoublePagePairs, AskKind::Toggle, &frmMain::menuDoublePageChangePairs},
       {mainwindow::kActionFullScreen, AskKind::Toggle, &frmMain::MenuFullScreen},
       {mainwindow::kActionMagnifierMode, AskKind::Toggle, &frmMain::mnuLupaActivate},
   };
@@ -167,7 +165,7 @@ void frmMain::RunMouseActionNow(int16_t code, PressSurface surface, bool isDoubl
   };
   static const Row kRows[] = {
       {mainwindow::kActionNext, &frmMain::MenuSiguiente_Click, &frmMain::MenuSiguiente, false},
-      {mainwindow::kActionPrevious, &frmMain::MenuAnterior_Click, &frmMain::MenuAnterior, false},
+      {mainwindow::kActionPrevious, &frmMain::PreviousPageByReader, nullptr, false},
       {mainwindow::kActionLineJump, &frmMain::SaltoDeLinea, nullptr, true},
       {mainwindow::kActionPopup, &frmMain::MostrarMenuPopup, nullptr, false},
       {mainwindow::kActionZoomIn, &frmMain::MenuAumentar_Click, &frmMain::MenuAumentar, false},
