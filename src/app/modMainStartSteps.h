@@ -28,8 +28,8 @@ int32_t DayBoundariesBetween(std::chrono::system_clock::time_point earlier,
 // id in the name, read strictly by modManageFiles::WorkFolderProcessId and WorkFileProcessId, names
 // no process) and the entries last changed more than 2 day boundaries before `now`, or whose time
 // cannot be read (oldEntries). A folder goes with all it holds, a link as a link, never what it
-// points to; before it, what the records of creations in it name (core::RemoveRecordedCreations):
-// an archive a killed run was making beside the name the user chose.
+// points to; before a run's own folder, what the records of creations in it name
+// (core::RemoveRecordedCreations): an archive a killed run was making beside the name the user chose.
 struct TempSweep {
   std::string folder;  // with its "/"
   std::chrono::system_clock::time_point now;

@@ -67,8 +67,8 @@ bool FreeFiles(const std::string& ledger, size_t kept, uint64_t bytes) {
   for (const std::string& file : EvictionOrder(ledger, kept)) {
     if (freed >= bytes) break;
     std::error_code error;
-    const uintmax_t size = fs::file_size(file, error);
-    if (error || fs::hard_link_count(file, error) != 1 || error) continue;
+    const uint64_t size = platform::BytesOnDisk(file);
+    if (fs::hard_link_count(file, error) != 1 || error) continue;
     if (fs::remove(file, error) && !error) freed += size;
   }
   return freed > 0;
@@ -180,7 +180,7 @@ ArchiveWrite::ArchiveWrite(const std::string& archive, const std::string& folder
 
 std::optional<uint64_t> ArchiveWrite::Claim(uint64_t bytes) {
   const uint64_t size = std::min(bytes, platform::rar::CurrentRunSettings().maxEntryBytes);
-  return ClaimRun(size, size);
+  return ClaimRun(size, platform::DiskBytesFor(size));
 }
 
 std::optional<uint64_t> ArchiveWrite::ClaimPage() {
@@ -197,9 +197,10 @@ std::optional<uint64_t> ArchiveWrite::ClaimRun(uint64_t least, uint64_t wanted) 
   }
   platform::MakeRoomFn makeRoom;
   if (mayMakeRoom_) makeRoom = [this](uint64_t bytes) { return FreeFiles(budget_.ledger, keptPages_, bytes); };
-  claim_ = platform::ClaimRoom(budget_, least, wanted, makeRoom);
+  const uint64_t leastOnDisk = platform::DiskBytesFor(least);
+  claim_ = platform::ClaimRoom(budget_, leastOnDisk, std::max(wanted, leastOnDisk), makeRoom);
   if (!claim_) {
-    Refused(least, !platform::RoomFor(budget_.ledger, least, budget_.floorBytes), budget_.budgetBytes);
+    Refused(least, !platform::RoomFor(budget_.ledger, leastOnDisk, budget_.floorBytes), budget_.budgetBytes);
     return std::nullopt;
   }
   return claim_->Bytes();

@@ -89,18 +89,21 @@ class ArchiveWrite {
   ArchiveWrite(const std::string& archive, const std::string& folder);
 
   // Room for an entry that declares `bytes` (past the readers' cap of one entry: the cap, which the
-  // reader then refuses): the most it may write, or none.
+  // reader then refuses), reckoned at what it takes on disk (platform::DiskBytesFor): the most it
+  // may write, or none.
   std::optional<uint64_t> Claim(uint64_t bytes);
   // Room for an entry of a size not known: the cap of one entry.
   std::optional<uint64_t> ClaimPage();
-  // Room for a run of entries: `wanted` or what is left, down to `least`, the entry it must take
-  // (refused as too large past the readers' cap of one entry, whatever the room).
+  // Room on disk for a run of entries: `wanted` or what is left, down to what the entry it must take
+  // is reckoned at, an entry of `least` bytes (refused as too large past the readers' cap of one
+  // entry, whatever the room).
   std::optional<uint64_t> ClaimRun(uint64_t least, uint64_t wanted);
   // What the write leaves free on the file system.
   uint64_t KeptFreeBytes() const { return budget_.floorBytes; }
   // A writer found the file system too full for `bytes` more after its claim was granted.
   void NoteDiskFull(uint64_t bytes);
-  // `bytes` of the claim are written and count for themselves; the claim goes once all do.
+  // `bytes` of the claim are written and count for themselves (the blocks they take); the claim goes
+  // once all do.
   void Counted(uint64_t bytes) {
     if (claim_) claim_->Shrink(bytes);
   }

@@ -113,7 +113,7 @@ void ArchiveFileWriter::Discard() {
 bool ArchiveFileWriter::CreateFile(const std::string& path) {
   path_ = path;
   failure_.clear();
-  if (file_.Create(path, told_)) return true;
+  if (file_.Create(path, notices_)) return true;
   WriteFailed();
   return false;
 }

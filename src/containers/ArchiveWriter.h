@@ -47,13 +47,13 @@ class ArchiveWriter {
 
   // Why the last call failed, as the system or the archiver tells it.
   const std::string& Failure() const { return failure_; }
-  // Told the name of the new entry beside the archive's name before Open makes it, so a record of
-  // the creation can name it (core::CreationRecord).
-  void TellEntryNamesTo(platform::BeforeCreating told) { told_ = std::move(told); }
+  // Told of the new entry beside the archive's name once Open makes it, and of what comes to be in
+  // it, so a record of the creation can name it (core::CreationRecord), which outlives the writer.
+  void TellCreationTo(platform::CreationNotices* notices) { notices_ = notices; }
 
  protected:
   std::string failure_;
-  platform::BeforeCreating told_;
+  platform::CreationNotices* notices_ = nullptr;
 };
 
 // An entry's bytes for the writers whose header, before the data, holds the data's size and

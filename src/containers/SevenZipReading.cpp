@@ -32,9 +32,9 @@ sz::PlaceFn ListedPlaces(const SevenZipDocument& document) {
 }
 
 // The files a run unpacks with file `from`: those next to it that are not in the folder yet, as far
-// as `before` bytes take them back and `after` bytes on, and at least the file itself. A run is one
-// pass through the archive, so it is contiguous; a solid archive is decompressed from its start to
-// the run's end whatever the run's start, so the pages before a page come almost free.
+// as `before` bytes on disk take them back and `after` bytes on, and at least the file itself. A
+// run is one pass through the archive, so it is contiguous; a solid archive is decompressed from
+// its start to the run's end whatever the run's start, so the pages before a page come almost free.
 struct Span {
   size_t first = 0, last = 0;
   uint64_t bytes = 0;
@@ -46,21 +46,26 @@ bool InFolder(const SevenZipDocument& document, size_t number) {
          fs::is_regular_file(fs::symlink_status(document.folder + "/" + document.places[number], error));
 }
 
+// What file `number` is reckoned to take on disk once unpacked.
+uint64_t OnDisk(const SevenZipDocument& document, size_t number) {
+  return platform::DiskBytesFor(document.entries[number].size);
+}
+
 Span RunSpan(const SevenZipDocument& document, size_t from, uint64_t before, uint64_t after) {
   // A page larger than an entry may be is in no run: it is refused when it is asked for.
   const uint64_t cap = platform::rar::CurrentRunSettings().maxEntryBytes;
   if (document.entries[from].size > cap) return Span{from, from, 0};
-  Span span{from, from, document.entries[from].size};
+  Span span{from, from, OnDisk(document, from)};
   uint64_t took = 0;
   const auto fits = [&](size_t number, uint64_t most) {
-    const uint64_t size = document.entries[number].size;
-    return !InFolder(document, number) && size <= cap && size <= most - std::min(most, took);
+    return !InFolder(document, number) && document.entries[number].size <= cap &&
+           OnDisk(document, number) <= most - std::min(most, took);
   };
-  for (; span.first > 0 && fits(span.first - 1, before); --span.first) took += document.entries[span.first - 1].size;
+  for (; span.first > 0 && fits(span.first - 1, before); --span.first) took += OnDisk(document, span.first - 1);
   span.bytes += took;
   took = 0;
   for (; span.last + 1 < document.entries.size() && fits(span.last + 1, after); ++span.last)
-    took += document.entries[span.last + 1].size;
+    took += OnDisk(document, span.last + 1);
   span.bytes += took;
   return span;
 }
@@ -68,7 +73,7 @@ Span RunSpan(const SevenZipDocument& document, size_t from, uint64_t before, uin
 // A run given less room than it wanted starts later (it must still reach its file) and ends where
 // its room does.
 uint64_t FitRun(const SevenZipDocument& document, Span& span, size_t from, uint64_t room) {
-  while (span.bytes > room && span.first < from) span.bytes -= document.entries[span.first++].size;
+  while (span.bytes > room && span.first < from) span.bytes -= OnDisk(document, span.first++);
   return std::min(span.bytes, room);
 }
 
@@ -144,8 +149,8 @@ sz::Outcome WaitFor(SevenZipDocument& document, const std::shared_ptr<DocumentRu
   return outcome;
 }
 
-// Starts the run of `span` within the room the budget gives it, at least `least` bytes (the file
-// `from`), and waits for the file.
+// Starts the run of `span` within the room the budget gives it, at least what the file `from` (of
+// `least` bytes) takes, and waits for the file.
 sz::Outcome StartRun(SevenZipDocument& document, size_t from, Span span, uint64_t least, std::string& failure) {
   ArchiveWrite write(document.archive, document.folder);
   const std::optional<uint64_t> room = write.ClaimRun(least, span.bytes);

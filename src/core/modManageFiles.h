@@ -110,6 +110,9 @@ std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly);
 std::optional<long> WorkFolderProcessId(std::string_view name);
 // The same for a file the program made there: a stage's list of names, as older versions left it.
 std::optional<long> WorkFileProcessId(std::string_view name);
+// Whether the name is that of a run's own work folder ("PMTEMP", the id and six random
+// characters), none of the other prefixes'.
+bool IsRunFolderName(std::string_view name);
 // The folder the last CreateTempFolder with this prefix made in this run, with its "/"; "" when
 // none was made.
 std::string MadeTempFolder(const std::string& prefix);

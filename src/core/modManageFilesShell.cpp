@@ -91,6 +91,7 @@ constexpr std::array<std::string_view, 8> kWorkFolderPrefixes = {
     "PMTEMPVIDEOINPUTb", "PMTEMPVIDEOINPUT", "PMTEMPVIDEO", "PMTEMPPREVIEW",
     "PMTEMPPDFb",        "PMTEMPPDF",        "PMTEMP7Z",    "PMTEMP"};
 constexpr std::string_view kCachePrefix = "PMTEMPCACHE_";
+constexpr std::string_view kRunFolderPrefix = "PMTEMP";
 constexpr size_t kRandomCharacters = 6;  // what MakeNewPrivateFolder adds
 constexpr size_t kLongestProcessId = 7;  // the kernel's highest, 4194304
 
@@ -137,6 +138,10 @@ std::optional<long> WorkFolderProcessId(std::string_view name) {
   const std::optional<platform::sevenzip::StageName> stage = platform::sevenzip::StageNameOf(name);
   if (stage && !stage->list) return MadeFolderProcessId(stage->folder);
   return MadeFolderProcessId(name);
+}
+
+bool IsRunFolderName(std::string_view name) {
+  return name.starts_with(kRunFolderPrefix) && ProcessIdBeforeRandomPart(name.substr(kRunFolderPrefix.size()));
 }
 
 std::optional<long> WorkFileProcessId(std::string_view name) {

@@ -21,5 +21,17 @@ struct FileIdentityHash {
 
 // The identity of what the path reaches after following links; none when it cannot be reached.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+// The identity of what a descriptor is open on; none when it cannot be read.
+std::optional<FileIdentity> IdentityOfOpen(int fd);
+
+// A new entry made beside a path (CreateTemporaryBeside, MakeFolderBeside): its path, and the
+// identities of the folder it was made in and of the entry itself, read from what was made rather
+// than looked up again by name.
+struct MadeEntry {
+  std::string path;
+  FileIdentity folder;
+  FileIdentity entry;
+  bool operator==(const MadeEntry&) const = default;
+};
 
 }  // namespace platform

@@ -116,12 +116,12 @@ bool OutputFile::Fail(int error) {
   return false;
 }
 
-bool OutputFile::Create(const std::string& path, const BeforeCreating& told) {
+bool OutputFile::Create(const std::string& path, CreationNotices* notices) {
   Discard();
   failure_.clear();
   size_ = 0;
   if (const int refusal = ReplacementRefusal(path)) return Fail(refusal);
-  fd_ = CreateTemporaryBeside(path, temp_, told);
+  fd_ = CreateTemporaryBeside(path, temp_, notices);
   if (fd_ < 0) {
     const int error = errno;
     temp_.clear();

@@ -61,7 +61,7 @@ class OutputFile {
   // Creates the new file beside `path`, exclusively, under a name of its own (see
   // CreateTemporaryBeside). An entry under `path` that is no regular file (a folder, a link, a
   // device, a FIFO) is refused and left alone.
-  bool Create(const std::string& path, const BeforeCreating& told = {});
+  bool Create(const std::string& path, CreationNotices* notices = nullptr);
   // Writes at the end.
   bool Append(const void* data, size_t size);
   // Writes over bytes written before.

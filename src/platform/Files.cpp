@@ -97,11 +97,18 @@ bool CopyAll(int in, int out) {
 
 bool renameFailsForTests = false;
 
-// Tries names "<path>.pmtmp" and six random letters until `make`, which creates the entry
-// exclusively (-1 with EEXIST when the name is taken), makes one: what `make` returned, the name in
-// `temp`.
-int MakeBeside(const std::string& path, std::string& temp, const BeforeCreating& told,
-               const std::function<int(const char*)>& make) {
+constexpr const char* kTemporaryMark = ".pmtmp";
+
+// The folder the names MakeBeside tries for `path` lie in, opened to make entries in it by name: a
+// folder one may write but not read serves as well.
+int OpenFolderBeside(const std::string& path) {
+  return open(SplitLastLevel(path + kTemporaryMark).folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Tries names "<path>.pmtmp" and six random letters until `make`, which creates the entry of that
+// name exclusively in the folder of `path` (-1 with EEXIST when the name is taken), makes one: what
+// `make` returned, the entry's path in `temp`.
+int MakeBeside(const std::string& path, std::string& temp, const std::function<int(const char* name)>& make) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   constexpr uint64_t kLetterCount = sizeof kLetters - 1;
   constexpr int kTries = 100;
@@ -109,27 +116,66 @@ int MakeBeside(const std::string& path, std::string& temp, const BeforeCreating&
     // Drawn afresh from the kernel each time, so forked processes never repeat each other.
     uint64_t bits = 0;
     if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) bits ^= std::random_device{}();
-    temp = path + ".pmtmp";
+    temp = path + kTemporaryMark;
     for (int i = 0; i < 6; ++i, bits /= kLetterCount) temp += kLetters[bits % kLetterCount];
-    if (told) told(temp);
-    const int made = make(temp.c_str());
+    const int made = make(SplitLastLevel(temp).name.c_str());
     if (made >= 0 || errno != EEXIST) return made;
   }
   return -1;
 }
 
-}  // namespace
-
-int CreateTemporaryBeside(const std::string& path, std::string& temp, const BeforeCreating& told) {
-  // The mode given here only matters for a new file, and passes through the umask as usual.
-  return MakeBeside(path, temp, told, [](const char* name) {
-    return open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  });
+// The entry `path`, made in the folder open on `folder` and open itself on `fd`, as it was made;
+// none when either cannot be read or the entry is not the user's own.
+std::optional<MadeEntry> MadeEntryOf(const std::string& path, int folder, int fd) {
+  struct stat entry {};
+  const std::optional<FileIdentity> in = IdentityOfOpen(folder);
+  if (!in || fstat(fd, &entry) != 0) return std::nullopt;
+  if (entry.st_uid != geteuid()) {
+    errno = EPERM;
+    return std::nullopt;
+  }
+  return MadeEntry{path, *in, {static_cast<uint64_t>(entry.st_dev), static_cast<uint64_t>(entry.st_ino)}};
 }
 
-std::string MakeFolderBeside(const std::string& path, const BeforeCreating& told) {
-  std::string folder;
-  return MakeBeside(path, folder, told, [](const char* name) { return mkdir(name, 0700); }) == 0 ? folder : "";
+void CloseKeepingErrno(int fd) {
+  const int error = errno;
+  close(fd);
+  errno = error;
+}
+
+}  // namespace
+
+int CreateTemporaryBeside(const std::string& path, std::string& temp, CreationNotices* notices) {
+  const int folder = OpenFolderBeside(path);
+  if (folder < 0) return -1;
+  // The mode given here only matters for a new file, and passes through the umask as usual.
+  const int fd = MakeBeside(path, temp, [folder](const char* name) {
+    return openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  });
+  if (fd >= 0 && notices != nullptr) {
+    if (const std::optional<MadeEntry> made = MadeEntryOf(temp, folder, fd)) notices->Made(*made);
+  }
+  CloseKeepingErrno(folder);
+  return fd;
+}
+
+std::optional<MadeEntry> MakeFolderBeside(const std::string& path, CreationNotices* notices) {
+  const int folder = OpenFolderBeside(path);
+  if (folder < 0) return std::nullopt;
+  std::string name;
+  std::optional<MadeEntry> made;
+  if (MakeBeside(path, name, [folder](const char* leaf) { return mkdirat(folder, leaf, 0700); }) == 0) {
+    // What is under the name now, never through a link: another entry renamed onto it since is no
+    // folder of this creation's.
+    const int fd = openat(folder, SplitLastLevel(name).name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      made = MadeEntryOf(name, folder, fd);
+      CloseKeepingErrno(fd);
+    }
+  }
+  if (made && notices != nullptr) notices->Made(*made);
+  CloseKeepingErrno(folder);
+  return made;
 }
 
 void SetAtomicRenameFailsForTests(bool fail) {
@@ -279,6 +325,13 @@ int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock
     if (written < before && unlink(entry.c_str()) == 0) ++removed;
   }
   return removed;
+}
+
+LastLevelParts SplitLastLevel(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 std::vector<std::string> FolderLevels(const std::string& path) {

@@ -3,9 +3,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/FileIdentity.h"
 
 namespace platform {
 
@@ -29,10 +32,17 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush
 // a sparse file stay holes.
 bool CopyFileIntoPlace(const std::string& source, const std::string& path);
 
-// Told the name a new entry beside a path is about to take, before it exists, and again for each
-// other name tried when one is taken: a record kept elsewhere then names the entry even when the
-// process is killed the moment it was made.
-using BeforeCreating = std::function<void(const std::string& name)>;
+// Told of a new entry beside a path once it is made, and, for a folder made so, of the files that
+// come to be in it: a record kept elsewhere can then name what a creation made and nothing else,
+// even when the process is killed a moment later. An entry made but not yet told of is named by no
+// record.
+class CreationNotices {
+ public:
+  virtual ~CreationNotices() = default;
+  virtual void Made(const MadeEntry& entry) = 0;
+  // The regular files in the folder made, each by identity, as they are now.
+  virtual void Holds(const std::vector<FileIdentity>& files) = 0;
+};
 
 // Makes a new empty file beside `path` under a name no other writer uses ("<path>.pmtmp" and six
 // random letters), exclusively: an entry already under a name, a link or a FIFO planted there,
@@ -41,10 +51,10 @@ using BeforeCreating = std::function<void(const std::string& name)>;
 std::string MakeTemporaryBeside(const std::string& path);
 // The same file open for writing (close-on-exec, 0666 less the umask), its name in `temp`: the
 // descriptor, or -1 with errno set.
-int CreateTemporaryBeside(const std::string& path, std::string& temp, const BeforeCreating& told = {});
-// A new folder (mode 0700) beside `path` under such a name, made the same way: its name, or "" with
-// errno set.
-std::string MakeFolderBeside(const std::string& path, const BeforeCreating& told = {});
+int CreateTemporaryBeside(const std::string& path, std::string& temp, CreationNotices* notices = nullptr);
+// A new folder (mode 0700) of the user's beside `path` under such a name, made the same way; none,
+// with errno set, when none could be made.
+std::optional<MadeEntry> MakeFolderBeside(const std::string& path, CreationNotices* notices = nullptr);
 
 // Gives `path`, a new version about to be renamed over `replaced`, the mode of the file there;
 // nothing when none is, nor when it is not the user's own (a file planted by another user does
@@ -87,6 +97,13 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t max
 // users' files of such names stay. The number removed.
 int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before,
                               std::string_view marker = ".pmtmp");
+
+// A path without its trailing "/" split into the folder its last level lies in ("." when it names
+// none, "/" for the root) and that level.
+struct LastLevelParts {
+  std::string folder, name;
+};
+LastLevelParts SplitLastLevel(std::string path);
 
 // The folders a relative path ("/" between levels) leads through, outermost first: "a/b/c" gives
 // "a" and "a/b".

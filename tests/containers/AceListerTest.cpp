@@ -9,6 +9,7 @@
 #include "RarFixture.h"
 #include "containers/ZipMessages.h"
 #include "core/modMainStartState.h"
+#include "platform/programs/DiskBudget.h"
 #include "support/TestFolders.h"
 
 namespace archivetest {
@@ -36,7 +37,9 @@ class AceListerTest : public ArchiveTest {
                                         tools + "/staged'\n");
     std::ofstream(tools + "/lsar-exit") << "0";
     archive = folder + "/a.cba";
-    std::ofstream(archive) << "stand-in";
+    // A block of it: its budget, 128 times what it takes on disk and a page, has room beside the
+    // page for a file the folder holds already.
+    std::ofstream(archive) << std::string(platform::kDiskBlockBytes, 's');
   }
   std::string Script(const std::string& name, const std::string& body) {
     const std::string path = tools + "/" + name;

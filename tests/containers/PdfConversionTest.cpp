@@ -174,11 +174,11 @@ TEST_F(PdfConversionTest, AFailedRunShowsTheToolsOwnWordsAndTheHints) {
 
 // A tool that writes more than a document could need is stopped; what it wrote is no page.
 TEST_F(PdfConversionTest, AToolWritingPastItsBudgetIsStoppedAndItsPagesDropped) {
-  // Pictures as large as the file limit lets it make, with no disk taken: past the budget at the
-  // second.
+  // Pictures as large as the file limit lets it make, their disk taken at once: past the budget at
+  // the second.
   const std::string tool =
       FakeTool("pdftohtml",
-               "for last; do :; done\nfor i in 1 2 3; do truncate -s 256M \"$last-$i\"_1.jpg; done\n"
+               "for last; do :; done\nfor i in 1 2 3; do fallocate -l 256M \"$last-$i\"_1.jpg; done\n"
                "sleep 30");
   modMainStart::AppConfig.Slot(219) = "0";
   OpenOtherDocument();

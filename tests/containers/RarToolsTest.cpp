@@ -168,7 +168,7 @@ TEST_F(RarToolsTest, TheToolsRunUnderTheirLimits) {
   const char* unlimited = "Max file size             unlimited            unlimited            bytes";
   const char* onePage = "Max file size             268435456            268435456            bytes";
   const Case cases[] = {
-      {"unar writing past one page", "unar", "truncate -s 200M \"$5/a\"; truncate -s 200M \"$5/b\"; sleep 60", false,
+      {"unar writing past one page", "unar", "fallocate -l 200M \"$5/a\"; fallocate -l 200M \"$5/b\"; sleep 60", false,
        unar, "page page.jpg: it wrote more than the", onePage},
       {"unar never ending", "unar", "sleep 60", true, unar, "page page.jpg: it neither worked", onePage},
       {"lsar never ending", "lsar", "sleep 60", true, lsar, "the list of pages: it neither worked", unlimited},

@@ -973,6 +973,42 @@ TEST(SevenZipHelper, WritesNoEntryPastTheCapNorMoreThanTheBudget) {
   }
 }
 
+// The library's unpacking keeps to a budget of disk: what its files take, tiny ones a block each,
+// pages all hole nothing but their blocks, however many bytes they name.
+TEST(SevenZipHelper, ItsBudgetCountsTheBlocksItsFilesTake) {
+  pmtest::IsolatedEnvironment environment;
+  constexpr uint64_t kHole = 1 << 20;
+  constexpr uint64_t kBlock = platform::kDiskBlockBytes;
+  struct Case {
+    const char* name;
+    std::string make;  // run in a folder holding t101.jpg ... t120.jpg (a byte each) and h1.jpg, h2.jpg
+                       // (1 MiB all hole each), writing the archive "x"
+    uint64_t budget;
+    size_t unpacked;
+  };
+  const Case cases[] = {
+      {"twenty one-byte pages, a budget of five blocks", "tar -cf x t*.jpg", 5 * kBlock, 5},
+      {"two pages all hole, a budget of one and a few blocks", "tar --format=gnu -S -cf x h1.jpg h2.jpg",
+       kHole + 4 * kBlock, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = pmtest::FreshFolder("pages");
+    for (int i = 1; i <= 20; ++i) ASSERT_TRUE(pmtest::WriteFile(source + "/t" + std::to_string(100 + i) + ".jpg", "t"));
+    for (const char* hole : {"/h1.jpg", "/h2.jpg"}) {
+      std::ofstream(source + hole).close();
+      fs::resize_file(source + hole, kHole);
+    }
+    ASSERT_TRUE(RunIn(source, c.make));
+    const std::string work = pmtest::FreshFolder("work");
+    std::string failure;
+    EXPECT_EQ(platform::sevenzip::UnpackWithLibrary(
+                  source + "/x", work, [](size_t, const std::string& name) { return name; }, {0, c.budget, 0}, failure),
+              platform::sevenzip::Outcome::Done);
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(work), fs::directory_iterator())), c.unpacked);
+  }
+}
+
 // One file of 1,000 bytes, named as the stand-ins below take it.
 const std::vector<platform::sevenzip::Entry> kOneFile = {{"p.jpg", 1000}};
 
@@ -992,9 +1028,8 @@ TEST(SevenZipProgram, RunsUnderItsLimits) {
     bool advanceClock;
   };
   const Case cases[] = {
-      // Files as large as the file limit lets it make, with no disk taken: past the budget at the
-      // second.
-      {"writing past its budget", "for i in 1 2 3; do truncate -s 256M f$i; done; sleep 60", false},
+      // Files that take the disk they hold: past the budget at the second.
+      {"writing past its budget", "for i in 1 2 3; do head -c 1M /dev/zero > f$i; done; sleep 60", false},
       {"standing still", "sleep 60", true},
   };
   for (const Case& c : cases) {
@@ -1010,7 +1045,7 @@ TEST(SevenZipProgram, RunsUnderItsLimits) {
     };
     fs::remove(limits);
     std::string failure;
-    const platform::sevenzip::Run run{0, (256u << 20) + 1000, 0};
+    const platform::sevenzip::Run run{0, (1u << 20) + 1000, 0};
     EXPECT_EQ(platform::sevenzip::UnpackWithProgram(
                   program, work + "/a.7z", work, "", [](size_t, const std::string& name) { return name; }, kOneFile,
                   run, failure),
@@ -1143,7 +1178,7 @@ TEST(SevenZipProgram, ARunNeverHoldsAFileAndAFolderOfOneName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(platform::sevenzip::RunFiles(c.entries, {c.from, 100, 0}), c.files);
+    EXPECT_EQ(platform::sevenzip::RunFiles(c.entries, {c.from, 1 << 20, 0}), c.files);
   }
 }
 

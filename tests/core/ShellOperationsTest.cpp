@@ -332,8 +332,8 @@ std::string StageBeside(const std::string& folder) {
   fs::permissions(program, fs::perms::owner_all);
   std::string failure;
   platform::sevenzip::UnpackWithProgram(
-      program, program, folder, "", [](size_t, const std::string& name) { return name; }, {{"p.jpg", 1}}, {0, 1, 0},
-      failure);
+      program, program, folder, "", [](size_t, const std::string& name) { return name; }, {{"p.jpg", 1}},
+      {0, 1 << 20, 0}, failure);
   std::istringstream lines(pmtest::ReadFile(noted));
   std::string list, output;
   std::getline(lines, list);

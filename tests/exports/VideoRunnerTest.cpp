@@ -231,11 +231,11 @@ TEST_F(VideoRunner, AProgramPastItsTimeOrBudgetIsStoppedAndLeavesNoOutput) {
     bool folderMode;
     bool advanceClock;
   };
-  // Files as large as the file limit lets it make, with no disk taken.
+  // Files as large as the file limit lets it make, their disk taken at once.
   const Case cases[] = {
-      {"frames past the budget", "cd \"$3\" && for i in 1 2 3; do truncate -s 256M f$i.png; done\nexec sleep 30", true,
+      {"frames past the budget", "cd \"$3\" && for i in 1 2 3; do fallocate -l 256M f$i.png; done\nexec sleep 30", true,
        false},
-      {"a video past the budget", "truncate -s 300M \"$2\"\nexec sleep 30", false, false},
+      {"a video past the budget", "fallocate -l 300M \"$2\"\nexec sleep 30", false, false},
       {"past its time", "printf x > \"$2\"\nexec sleep 30", false, true},
   };
   for (const Case& c : cases) {

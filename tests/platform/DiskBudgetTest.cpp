@@ -4,6 +4,7 @@
 #include "platform/programs/DiskBudget.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,22 +35,25 @@ void Fill(const std::string& path, uint64_t bytes) {
   ASSERT_TRUE(pmtest::WriteFile(path, std::string(bytes, 'x')));
 }
 
+// Files of whole blocks take on disk what they hold.
+constexpr uint64_t kBlock = platform::kDiskBlockBytes;
+
 TEST(DiskBudget, WhatTheFoldersAndTheLiveClaimsLeaveIsWhatMayBeClaimed) {
-  const platform::DiskBudget budget = FreshBudget(10000);
-  Fill(budget.ledger + "/page.jpg", 3000);
+  const platform::DiskBudget budget = FreshBudget(10 * kBlock);
+  Fill(budget.ledger + "/page.jpg", 3 * kBlock);
   fs::create_directory(budget.others[0] + "/sub");
-  Fill(budget.others[0] + "/sub/copy.jpg", 2000);
+  Fill(budget.others[0] + "/sub/copy.jpg", 2 * kBlock);
   // A second name of a file takes no more room.
   fs::create_hard_link(budget.ledger + "/page.jpg", budget.others[0] + "/same.jpg");
-  EXPECT_EQ(platform::RoomLeft(budget), 5000u);
+  EXPECT_EQ(platform::RoomLeft(budget), 5 * kBlock);
 
-  std::optional<platform::DiskClaim> first = platform::ClaimRoom(budget, 4000, 6000);
+  std::optional<platform::DiskClaim> first = platform::ClaimRoom(budget, 4 * kBlock, 6 * kBlock);
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->Bytes(), 5000u);  // what is left, being at least the least
+  EXPECT_EQ(first->Bytes(), 5 * kBlock);  // what is left, being at least the least
   EXPECT_FALSE(platform::ClaimRoom(budget, 1, 1));
-  EXPECT_EQ(platform::FolderBytes({budget.ledger}), 3000u + 5000u);  // the claim counts, sparse
+  EXPECT_EQ(platform::FolderBytes({budget.ledger}), 3 * kBlock + 5 * kBlock);  // the claim counts, sparse
   first->Release();
-  EXPECT_FALSE(platform::ClaimRoom(budget, 6000, 6000));
+  EXPECT_FALSE(platform::ClaimRoom(budget, 6 * kBlock, 6 * kBlock));
   const std::optional<platform::DiskClaim> second = platform::ClaimRoom(budget, 100, 100);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->Bytes(), 100u);
@@ -57,6 +61,35 @@ TEST(DiskBudget, WhatTheFoldersAndTheLiveClaimsLeaveIsWhatMayBeClaimed) {
   platform::DiskBudget gone = budget;
   gone.ledger += "/missing";
   EXPECT_FALSE(platform::ClaimRoom(gone, 0, 1));
+}
+
+// The budget is one of disk: a file counts the blocks it takes, however large it says it is, and a
+// file is never reckoned at less than it then takes.
+TEST(DiskBudget, WhatIsWrittenCountsTheBlocksItTakes) {
+  struct Case {
+    const char* name;
+    uint64_t data, size;  // bytes written from the start, then the size
+  };
+  const Case cases[] = {
+      {"a one-byte page", 1, 1},
+      {"a page of a block and a byte", kBlock + 1, kBlock + 1},
+      {"a page of 300 KB", 300000, 300000},
+      {"a 250 MiB page all hole", 0, 250ull << 20},
+      {"a page of a byte and a hole of 250 MiB", 1, 250ull << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = pmtest::FreshFolder("written"), path = folder + "/page.bmp";
+    Fill(path, c.data);
+    fs::resize_file(path, c.size);
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    const uint64_t blocks = static_cast<uint64_t>(status.st_blocks) * 512;
+    ASSERT_NE(blocks, c.size) << "the file system gives no blocks apart from sizes";
+    EXPECT_EQ(platform::FolderBytes({folder}), blocks);
+    EXPECT_EQ(platform::BytesOnDisk(path), blocks);
+    EXPECT_LE(blocks, platform::DiskBytesFor(c.data));
+  }
 }
 
 TEST(DiskBudget, AClaimOfAProcessThatDiedCountsNothingAndGoes) {
@@ -86,8 +119,8 @@ TEST(DiskBudget, AClaimOfAProcessThatDiedCountsNothingAndGoes) {
 }
 
 TEST(DiskBudget, FilesAreFreedUntilTheClaimFitsAndNoFurther) {
-  const platform::DiskBudget budget = FreshBudget(10000);
-  for (int i = 1; i <= 4; ++i) Fill(budget.ledger + "/p" + std::to_string(i) + ".jpg", 2500);
+  const platform::DiskBudget budget = FreshBudget(40 * kBlock);
+  for (int i = 1; i <= 4; ++i) Fill(budget.ledger + "/p" + std::to_string(i) + ".jpg", 10 * kBlock);
   std::vector<uint64_t> asked;
   int next = 1;
   const platform::MakeRoomFn makeRoom = [&](uint64_t bytes) {
@@ -95,12 +128,12 @@ TEST(DiskBudget, FilesAreFreedUntilTheClaimFitsAndNoFurther) {
     if (next > 3) return false;  // the last page may not go
     return fs::remove(budget.ledger + "/p" + std::to_string(next++) + ".jpg");
   };
-  const std::optional<platform::DiskClaim> claim = platform::ClaimRoom(budget, 4000, 4000, makeRoom);
+  const std::optional<platform::DiskClaim> claim = platform::ClaimRoom(budget, 16 * kBlock, 16 * kBlock, makeRoom);
   ASSERT_TRUE(claim);
-  EXPECT_EQ(asked, (std::vector<uint64_t>{4000, 1500}));
+  EXPECT_EQ(asked, (std::vector<uint64_t>{16 * kBlock, 6 * kBlock}));
   EXPECT_TRUE(fs::exists(budget.ledger + "/p3.jpg"));
   // More than can be freed: everything that may go goes, and nothing is claimed.
-  EXPECT_FALSE(platform::ClaimRoom(budget, 9000, 9000, makeRoom));
+  EXPECT_FALSE(platform::ClaimRoom(budget, 36 * kBlock, 36 * kBlock, makeRoom));
   EXPECT_TRUE(fs::exists(budget.ledger + "/p4.jpg"));
 }
 

@@ -26,6 +26,7 @@
 #include "core/modManageFiles.h"
 #include "instance/PeerProcess.h"
 #include "platform/Clock.h"
+#include "platform/FileIdentity.h"
 #include "platform/Folders.h"
 #include "platform/shell/FileSystem.h"
 #include "start/LocalTimes.h"
@@ -259,11 +260,29 @@ TEST_F(CleanupTest, FoldersOfEndedRunsGoAtOnce) {
   EXPECT_TRUE(Exists(shared + "/page.jpg"));
 }
 
+// Stands in for the rar program: adds a header to the archive it is given (its third argument),
+// then, when RAR_HOLD names a file, makes it and waits to be ended, as a run killed mid-way is.
+constexpr const char* kRarStandIn = R"(#!/bin/sh
+printf '%0200d' 0 >> "$3"
+if [ -n "$RAR_HOLD" ]; then : > "$RAR_HOLD"; exec sleep 600; fi
+)";
+
+// The stand-in, made once for the process.
+const std::string& RarStandIn() {
+  static const std::string path = [] {
+    const std::string program = pmtest::FreshFolder("bin") + "/rar";
+    pmtest::WriteFile(program, kRarStandIn);
+    fs::permissions(program, fs::perms::owner_all);
+    return program;
+  }();
+  return path;
+}
+
 // The writer a creation of `path` takes: the program's own ZIP writer for a cbz, the rar program's
 // road for a cbr (which stages the archive in a folder beside the name).
 std::unique_ptr<containers::ArchiveWriter> WriterFor(const std::string& path) {
   if (!path.ends_with(".cbr")) return std::make_unique<containers::ZipWriter>();
-  return std::make_unique<containers::RarProgramArchiver>("rar", "", [] { return false; });
+  return std::make_unique<containers::RarProgramArchiver>(RarStandIn(), "", [] { return false; });
 }
 
 // The run's work folder, made as the start makes it, as the run's own.
@@ -272,13 +291,16 @@ std::string MakeRunFolder(const std::string& temp) {
   return modMainStart::TempFolder;
 }
 
-// Creations under way, each named in a record of the run as the comic creation names its own.
+// Creations under way, each named in a record of the run as the comic creation names its own; a
+// cbr's first batch is through, so rar has written its archive in its folder.
 class Creations {
  public:
   bool Begin(const std::string& path) {
     writers_.push_back(WriterFor(path));
-    writers_.back()->TellEntryNamesTo(records_.emplace_back().Notice());
-    return writers_.back()->Open(path);
+    writers_.back()->TellCreationTo(&records_.emplace_back());
+    if (!writers_.back()->Open(path)) return false;
+    return !path.ends_with(".cbr") ||
+           writers_.back()->AddBytes("info", "FileInfo.txt", false) == containers::AddResult::Added;
   }
 
  private:
@@ -313,10 +335,10 @@ std::string EntryBeside(const std::string& path) {
 }
 
 // A run killed while it made archives beside the names the user chose leaves their new files (the
-// program's own writers) and the rar program's folder; the next start removes them through the
-// run's records. What is no longer what the run made stays: an entry swapped for a link, one
-// handed to another user, one whose folder is now a link elsewhere; so does the entry of a
-// creation still under way in a running copy.
+// program's own writers) and the rar program's folder with the archive rar wrote; the next start
+// removes them through the run's records. What is no longer what the run made stays: an entry
+// swapped for a link, one handed to another user, one whose folder is now a link elsewhere; so
+// does the entry of a creation still under way in a running copy.
 TEST_F(CleanupTest, AKilledRunsCreationsGoFromBesideTheChosenNames) {
   const std::string comics = pmtest::FreshFolder("comics"), moved = pmtest::FreshFolder("moved");
   const std::string elsewhere = pmtest::FreshFolder("elsewhere");
@@ -324,7 +346,7 @@ TEST_F(CleanupTest, AKilledRunsCreationsGoFromBesideTheChosenNames) {
   KilledWhileCreating(Temp(), {comics + "/Made.cbz", comics + "/Made.cbr", comics + "/Link.cbz", comics + "/Theirs.cbz",
                                moved + "/Moved.cbz"});
   const std::string staged = EntryBeside(comics + "/Made.cbr");
-  ASSERT_TRUE(pmtest::WriteFile(staged + "/Made.cbr", "half an archive"));
+  ASSERT_TRUE(fs::is_regular_file(staged + "/Made.cbr")) << "rar wrote its archive";
   const std::string link = EntryBeside(comics + "/Link.cbz");
   fs::remove(link);
   fs::create_symlink(elsewhere + "/keep.txt", link);
@@ -366,6 +388,149 @@ TEST_F(CleanupTest, AKilledRunsCreationsGoFromBesideTheChosenNames) {
   EXPECT_FALSE(Exists(runningEntry));
   modMainStart::TempFolder.clear();
   fs::remove_all(runFolder);
+}
+
+// Whoever may write in the folder of a chosen name (one without the sticky bit, shared with
+// another user) can rename entries there after a kill: what then stands under a recorded name is
+// not what the creation made, and stays with all it holds. Only the very entry made goes, the rar
+// program's folder only with the files rar wrote; a second name of the file made stays.
+TEST_F(CleanupTest, WhatStandsUnderARecordedNameGoesOnlyWhenTheCreationMadeIt) {
+  const std::string comics = pmtest::FreshFolder("comics"), elsewhere = pmtest::FreshFolder("elsewhere");
+  KilledWhileCreating(Temp(), {comics + "/Swap.cbr", comics + "/Renamed.cbz", comics + "/Again.cbz",
+                               comics + "/Added.cbr", comics + "/Linked.cbz"});
+  // Another user renames the rar folder away and the victim's private folder onto its name, a file
+  // inside named as rar's archive.
+  const std::string swap = EntryBeside(comics + "/Swap.cbr");
+  fs::rename(swap, comics + "/away");
+  const std::string precious = comics + "/precious";
+  fs::create_directory(precious);
+  fs::permissions(precious, fs::perms::owner_all);
+  ASSERT_TRUE(pmtest::WriteFile(precious + "/Swap.cbr", "the victim's own"));
+  fs::rename(precious, swap);
+  // The user's own file renamed onto a temporary file's name.
+  const std::string renamed = EntryBeside(comics + "/Renamed.cbz");
+  fs::rename(renamed, comics + "/away.cbz");
+  ASSERT_TRUE(pmtest::WriteFile(comics + "/mine.txt", "mine"));
+  fs::rename(comics + "/mine.txt", renamed);
+  // A new file put in place of the one made, so with another inode.
+  const std::string again = EntryBeside(comics + "/Again.cbz");
+  ASSERT_TRUE(pmtest::WriteFile(comics + "/new", "new"));
+  fs::rename(comics + "/new", again);
+  // A file in the rar folder that rar did not write.
+  const std::string added = EntryBeside(comics + "/Added.cbr");
+  ASSERT_TRUE(pmtest::WriteFile(added + "/notes.txt", "kept"));
+  // A second name of the file made.
+  const std::string linked = EntryBeside(comics + "/Linked.cbz");
+  fs::create_hard_link(linked, elsewhere + "/second-name");
+
+  app::SweepTempFolder(Sweep(Temp(), std::chrono::system_clock::now(), true, false));
+  struct Case {
+    const char* name;
+    std::string entry;
+    bool gone;
+  };
+  const Case cases[] = {
+      {"a folder renamed onto the rar folder's name", swap + "/Swap.cbr", false},
+      {"a file renamed onto the temporary name", renamed, false},
+      {"a file under the name with another inode", again, false},
+      {"the archive rar wrote beside a file it did not", added + "/Added.cbr", true},
+      {"that file", added + "/notes.txt", false},
+      {"the file made, under its name", linked, true},
+      {"its second name", elsewhere + "/second-name", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Exists(c.entry), !c.gone);
+  }
+  EXPECT_EQ(pmtest::ReadFile(swap + "/Swap.cbr"), "the victim's own");
+  EXPECT_EQ(pmtest::ReadFile(renamed), "mine");
+}
+
+// Whether a record in `folder` names the file's identity, on a line of its own as records do.
+bool RecordsName(const std::string& folder, const platform::FileIdentity& file) {
+  const std::string line = std::to_string(file.device) + " " + std::to_string(file.inode) + "\n";
+  std::error_code error;
+  for (const fs::directory_entry& record : fs::directory_iterator(folder, error)) {
+    if (pmtest::ReadFile(record.path().string()).find(line) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A run killed while the rar program writes its archive: the files rar made are seen while it runs,
+// so the folder goes whole at the next start.
+TEST_F(CleanupTest, ARunKilledWhileRarWritesLeavesNothingOnceItsFilesWereSeen) {
+  const std::string comics = pmtest::FreshFolder("comics"), hold = pmtest::FreshFolder("hold") + "/held";
+  pmtest::ScopedVariable holding("RAR_HOLD", hold);
+  const pid_t child = fork();
+  if (child == 0) {
+    MakeRunFolder(Temp());
+    Creations creations;
+    creations.Begin(comics + "/Held.cbr");
+    _exit(1);
+  }
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return Exists(hold); })) << "rar never ran";
+  const std::string staged = EntryBeside(comics + "/Held.cbr");
+  const std::optional<platform::FileIdentity> archive = platform::IdentityOf(staged + "/Held.cbr");
+  ASSERT_TRUE(archive);
+  std::string records;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Temp())) {
+    if (entry.path().filename().string().starts_with("PMTEMP" + std::to_string(child)))
+      records = entry.path().string() + "/creations";
+  }
+  EXPECT_TRUE(pmtest::WaitUntil([&] { return RecordsName(records, *archive); })) << "the archive was never seen";
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+
+  app::SweepTempFolder(Sweep(Temp(), std::chrono::system_clock::now(), true, false));
+  EXPECT_FALSE(Exists(staged));
+}
+
+// A record counts only in the folder "creations" of the run's own work folder, naming that folder:
+// one an archive brings, extracted into a pre-extraction or 7z folder or as a page into a run's
+// folder, or one that names another run, is read as nothing, whatever it holds.
+TEST_F(CleanupTest, ARecordCountsOnlyWhereItsRunWroteIt) {
+  const std::string comics = pmtest::FreshFolder("comics"), kept = pmtest::FreshFolder("kept");
+  KilledWhileCreating(Temp(), {comics + "/Victim.cbz"});
+  const std::string victim = EntryBeside(comics + "/Victim.cbz");
+  // The killed run's folder, kept out of the sweep for now, and its genuine record.
+  std::string killedRun, genuine;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Temp())) {
+    if (entry.path().filename().string().starts_with("PMTEMP")) killedRun = entry.path().string();
+  }
+  ASSERT_FALSE(killedRun.empty());
+  for (const fs::directory_entry& record : fs::directory_iterator(killedRun + "/creations"))
+    genuine = pmtest::ReadFile(record.path().string());
+  ASSERT_FALSE(genuine.empty());
+  fs::rename(killedRun, kept + "/run");
+  // As records were written before they named the entry's identity: the folder's and the path.
+  const std::optional<platform::FileIdentity> folder = platform::IdentityOf(comics);
+  ASSERT_TRUE(folder);
+  const std::string older = std::to_string(folder->device) + " " + std::to_string(folder->inode) + "\n" + victim;
+  const std::string ended = EndedProcessId();
+  struct Case {
+    const char* name;
+    std::string record;  // in the temporary folder
+    std::string text;
+  };
+  const Case cases[] = {
+      {"an archive's entry in a pre-extraction folder", "PMTEMPCACHE_1_" + ended + "aaaaaa/Creation.png", older},
+      {"the same, a copy of a record", "PMTEMPCACHE_1_" + ended + "bbbbbb/creations/Creation1", genuine},
+      {"an archive's entry in a 7z folder", "PMTEMP7Z" + ended + "cccccc/creations/Creation1", genuine},
+      {"a page extracted into a run's folder", "PMTEMP" + ended + "dddddd/Creation.png", older},
+      {"a record naming another run's folder", "PMTEMP" + ended + "eeeeee/creations/Creation1", genuine},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(fs::path(Temp() + c.record).parent_path());
+    ASSERT_TRUE(pmtest::WriteFile(Temp() + c.record, c.text));
+  }
+  app::SweepTempFolder(Sweep(Temp(), std::chrono::system_clock::now(), true, false));
+  EXPECT_TRUE(Exists(victim));
+
+  // The genuine record in its own run's folder does count.
+  fs::rename(kept + "/run", killedRun);
+  app::SweepTempFolder(Sweep(Temp(), std::chrono::system_clock::now(), true, false));
+  EXPECT_FALSE(Exists(victim));
 }
 
 // The rule on age keeps away while another copy runs, as that copy's folders may be old and in

@@ -9,6 +9,7 @@
 #include "core/modManageFiles.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/shell/FileSystem.h"
 #include "platform/toolkit/EventLoop.h"
 
 namespace containers {
@@ -43,9 +44,9 @@ bool RarProgramArchiver::Open(const std::string& path) {
   // new folder of ours beside the name, under the same file name (so it adds no extension).
   int error = platform::ReplacementRefusal(path);
   if (error == 0) {
-    folder_ = platform::MakeFolderBeside(path, told_);
-    if (!folder_.empty()) {
-      staged_ = folder_ + "/" + fs::path(path).filename().string();
+    folder_ = platform::MakeFolderBeside(path, notices_);
+    if (folder_) {
+      staged_ = folder_->path + "/" + fs::path(path).filename().string();
       return true;
     }
     error = errno;
@@ -96,9 +97,13 @@ AddResult RarProgramArchiver::RunBatch(bool cancellable) {
     request.terminalAnswers = kPasswordQuestions;
   }
   platform::WaitOptions options;
-  options.pump = [] { tk::DoEvents(); };
+  options.pump = [this] {
+    tk::DoEvents();
+    NoteStaged();
+  };
   if (cancellable) options.cancelRequested = cancelRequested_;
   const platform::ProcessResult result = platform::RunProcess(request, options);
+  NoteStaged();
   DeleteWaiting();
   switch (result.status) {
     case platform::ProcessStatus::Exited:
@@ -135,11 +140,20 @@ void RarProgramArchiver::Discard() {
   RemoveStaging();
 }
 
+void RarProgramArchiver::NoteStaged() {
+  if (!folder_) return;
+  std::optional<std::vector<platform::FileIdentity>> files = platform::FilesOfMadeFolder(*folder_);
+  if (!files || *files == held_) return;
+  held_ = std::move(*files);
+  if (notices_ != nullptr) notices_->Holds(held_);
+}
+
 void RarProgramArchiver::RemoveStaging() {
-  std::error_code ignored;
-  if (!folder_.empty()) fs::remove_all(folder_, ignored);
-  folder_.clear();
+  NoteStaged();
+  if (folder_) platform::RemoveMadeEntry(*folder_, held_);
+  folder_.reset();
   staged_.clear();
+  held_.clear();
 }
 
 void RarProgramArchiver::DeleteWaiting() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace containers {
 // The user's rar program as an archiver. Its -ep names an entry after its file, so every entry
 // is first placed in the run's temporary folder under its name; every 10 files, and at the end,
 // one run of "rar a -ep ARCHIVE FILES..." adds them and they are deleted. ARCHIVE is the file name
-// in a new private folder beside the chosen name, renamed onto that name once finished. A protected batch ends
+// in a new private folder beside the chosen name, renamed onto that name once finished. The files
+// rar writes in that folder are looked at while it runs and told to the creation's record, so
+// that only they and the folder go, now or after a kill at the next start. A protected batch ends
 // with "-p" alone: the password answers the program's questions on its terminal and never
 // stands on its command line, where every local user could read it. A run is waited for with
 // the window's events dispatched; one that the user cancels is killed. Exit status 0 and 1 (a
@@ -42,10 +45,14 @@ class RarProgramArchiver : public ArchiveWriter {
   };
   AddResult RunBatch(bool cancellable);
   void DeleteWaiting();
+  // What is in the folder now, told to the record when it changed.
+  void NoteStaged();
   void RemoveStaging();
 
   std::string program_, password_, path_;
-  std::string folder_, staged_;  // the private folder beside the name, and the archive in it
+  std::optional<platform::MadeEntry> folder_;  // the private folder beside the name
+  std::string staged_;                         // the archive in it
+  std::vector<platform::FileIdentity> held_;   // the files rar wrote there, as last seen
   std::function<bool()> cancelRequested_;
   std::vector<Waiting> waiting_;
   bool batchEncrypted_ = false;

@@ -243,7 +243,7 @@ CreateOutcome CreateCompressedFile(bool isZip, tk::ListBox& list, const std::str
   // Outlives the writer: a run killed before the archive is whole leaves it for a later start.
   core::CreationRecord record;
   const std::unique_ptr<ArchiveWriter> writer = MakeWriter(isZip, rarProgram, window);
-  writer->TellEntryNamesTo(record.Notice());
+  writer->TellCreationTo(&record);
   Run run{isZip, list, window, *writer, CreatePasswordMode == 2 && !CreatePassword.empty(), ImprovePages(list.Tag())};
 
   const int32_t count = list.ListCount();

@@ -16,6 +16,7 @@
 #include "platform/Process.h"
 #include "platform/archivers/RarArchive.h"
 #include "platform/archivers/RarCodes.h"
+#include "platform/programs/DiskBudget.h"
 
 namespace platform::sevenzip {
 namespace {
@@ -212,7 +213,7 @@ std::vector<size_t> RunFiles(const std::vector<Entry>& entries, const Run& run) 
   uint64_t taken = 0;
   std::unordered_set<std::string> paths, folders;
   for (size_t number = run.from; number < entries.size(); ++number) {
-    if (entries[number].size > run.budgetBytes - taken ||
+    if (DiskBytesFor(entries[number].size) > run.budgetBytes - taken ||
         entries[number].size > rar::CurrentRunSettings().maxEntryBytes)
       break;
     const std::string path = ProgramPath(entries[number].name);
@@ -222,7 +223,7 @@ std::vector<size_t> RunFiles(const std::vector<Entry>& entries, const Run& run) 
       break;
     paths.insert(path);
     folders.insert(levels.begin(), levels.end());
-    taken += entries[number].size;
+    taken += DiskBytesFor(entries[number].size);
     files.push_back(number);
   }
   return files;
@@ -368,8 +369,7 @@ void UnpackRun::PlaceFile(const std::string& staged, size_t number, const std::s
   const std::string relative = place_(number, name);
   if (!Place(staged, folder_, relative)) return;
   placed_.push_back(relative);
-  struct stat status {};
-  if (lstat((folder_ + "/" + relative).c_str(), &status) == 0) placedBytes_ += static_cast<uint64_t>(status.st_size);
+  placedBytes_ += BytesOnDisk(folder_ + "/" + relative);
 }
 
 void UnpackRun::End() {

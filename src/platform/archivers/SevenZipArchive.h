@@ -40,8 +40,9 @@ struct Entry {
 // Maps a file, by its number and stored name, to a path relative to the folder; "" leaves it out.
 using PlaceFn = std::function<std::string(size_t number, const std::string& storedName)>;
 
-// One run: the files from number `from` on, until the next would take the written files past
-// `budgetBytes`; none is written when less than `reserveBytes` would stay free.
+// One run: the files from number `from` on, until the next would take what the written files take
+// on disk past `budgetBytes` (each reckoned as DiskBytesFor its size); none is written when less
+// than `reserveBytes` would stay free.
 struct Run {
   size_t from = 0;
   uint64_t budgetBytes = 0;
@@ -89,7 +90,7 @@ class UnpackRun {
   const std::string& Failure() const { return failure_; }
   // For a run a limit stopped: which, in words ("it spent 10 s of processor time ..."); "" otherwise.
   std::string LimitMet() const;
-  // The places written, in order, and their bytes.
+  // The places written, in order, and what they take on disk.
   const std::vector<std::string>& Placed() const { return placed_; }
   uint64_t PlacedBytes() const { return placedBytes_; }
 

@@ -2,13 +2,13 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "platform/archivers/RarCodes.h"
+#include "platform/programs/DiskBudget.h"
 
 namespace platform::unpack {
 namespace {
@@ -93,17 +93,17 @@ rar::CoreListing UnpackArchive(const std::string& path, const std::string& stage
       path, caps.files, caps.maxEntryBytes, listing, [&](archive* reader, archive_entry* entry, size_t number) -> int {
         if (number < from) return rar::kOk;
         const uint64_t size = SizeOf(entry);
-        if (size > caps.budgetBytes - bytes || size > caps.maxEntryBytes) return kOverBudget;
-        if (!RoomFor(stage, size, caps.reserveBytes)) return kNoRoom;
+        // What is written counts the blocks it takes; an entry, before it is written, its size in blocks.
+        const uint64_t left = caps.budgetBytes - std::min(bytes, caps.budgetBytes);
+        if (DiskBytesFor(size) > left || size > caps.maxEntryBytes) return kOverBudget;
+        if (!RoomFor(stage, DiskBytesFor(size), caps.reserveBytes)) return kNoRoom;
         const std::string target = stage + "/" + std::to_string(listing.entries.size());
         // A file the answer does not name (its entry failed) goes with the
         // stage. An entry holding more than it declared stops at the
         // smaller cap.
-        const int wrote =
-            rar::WriteToNewFile(reader, target, size, std::min(caps.maxEntryBytes, caps.budgetBytes - bytes));
+        const int wrote = rar::WriteToNewFile(reader, target, size, std::min(caps.maxEntryBytes, left));
         if (wrote != rar::kOk) return wrote == rar::kBadData ? Failure(reader, listing) : wrote;
-        struct stat status {};
-        bytes += stat(target.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : size;
+        bytes += BytesOnDisk(target);
         listing.entries.push_back(rar::CoreEntry{NameOf(entry), false, false, size});
         if (written) written(listing.entries.back());
         return rar::kOk;

@@ -32,8 +32,9 @@ struct FileCaps {
 };
 
 // What one unpacking may write: each entry (a larger one is left out unread, one that holds more
-// than it declared is bad data), all of them together (the run ends before the first file that
-// does not fit), the free space it must leave, and which files.
+// than it declared is bad data), all of them together on disk (the run ends before the first file
+// that does not fit, reckoned as platform::DiskBytesFor its size; each written counts its blocks),
+// the free space it must leave, and which files.
 struct UnpackCaps {
   uint64_t maxEntryBytes = 0;
   uint64_t budgetBytes = 0;

@@ -36,6 +36,11 @@ std::optional<pid_t> ClaimOwner(const std::string& fileName) {
   return pid;
 }
 
+// st_blocks counts 512-byte units whatever the file system's block.
+uint64_t OnDisk(const struct stat& status) {
+  return static_cast<uint64_t>(status.st_blocks) * 512;
+}
+
 enum class Owner { Running, Gone, Unknown };
 
 Owner OwnerState(pid_t pid) {
@@ -62,9 +67,10 @@ Held Measure(const DiskBudget& budget, bool tidy) {
       struct stat status {};
       if (lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
       if (!seen.insert({status.st_dev, status.st_ino}).second) continue;
-      const auto size = static_cast<uint64_t>(status.st_size);
       const std::optional<pid_t> owner =
           index == 0 && it.depth() == 0 ? ClaimOwner(it->path().filename().string()) : std::nullopt;
+      // A claim is a sparse file as large as the room it holds for a write to come.
+      const uint64_t size = owner ? static_cast<uint64_t>(status.st_size) : OnDisk(status);
       const Owner state = owner ? OwnerState(*owner) : Owner::Unknown;
       if (state == Owner::Gone && tidy) {
         unlink(it->path().c_str());
@@ -141,16 +147,30 @@ std::optional<uint64_t> FreeBytes(std::string folder) {
 }
 
 uint64_t ArchiveBudgetBytes(uint64_t archiveBytes, uint64_t pageBytes) {
-  return kArchiveBudgetFactor * archiveBytes + pageBytes;
+  return kArchiveBudgetFactor * archiveBytes + DiskBytesFor(pageBytes);
 }
 
 uint64_t ArchiveBytesHeld(const std::string& archive) {
   struct stat status {};
   if (stat(archive.c_str(), &status) != 0 || status.st_size < 0) return 0;
   const auto size = static_cast<uint64_t>(status.st_size);
-  // st_blocks counts 512-byte units whatever the file system's block.
-  const uint64_t blocks = static_cast<uint64_t>(status.st_blocks) * 512;
+  const uint64_t blocks = OnDisk(status);
   return blocks > 0 ? std::min(size, blocks) : size;
+}
+
+uint64_t BytesOnDisk(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 ? OnDisk(status) : 0;
+}
+
+uint64_t DiskBytesFor(uint64_t bytes) {
+  if (bytes > UINT64_MAX / 2) return UINT64_MAX;
+  const uint64_t blocks = bytes / kDiskBlockBytes + (bytes % kDiskBlockBytes != 0 ? 1 : 0);
+  // Past the twelve blocks an inode points to itself, a file system may take blocks of its own to
+  // find the rest (ext2's and ext3's indirect blocks, about one for each 1,024; ext4's for a file in
+  // many pieces), and counts them in the file's blocks.
+  const uint64_t index = blocks > 12 ? blocks / 1024 + 2 : 0;
+  return (blocks + index) * kDiskBlockBytes;
 }
 
 bool RoomFor(const std::string& folder, uint64_t bytes, uint64_t floorBytes) {

@@ -33,7 +33,18 @@ inline constexpr uint64_t kFreeSpaceFloor = 256ull << 20;
 // that fits is still read on a nearly full disk.
 inline constexpr uint64_t kAskedPageReserve = 32ull << 20;
 
-// kArchiveBudgetFactor times the archive and one page.
+// What a file takes on disk, the measure of every budget: the blocks it holds (a sparse file's holes
+// take none), its link not followed; 0 when it cannot be read.
+uint64_t BytesOnDisk(const std::string& path);
+// What an entry of `bytes` is reckoned to take on disk before it is written, at most: whole blocks
+// of kDiskBlockBytes, the block of the file systems work folders lie on (ext4, xfs, btrfs, tmpfs),
+// so a run of tiny files is reckoned at what it will take, and those the file system may add to
+// find a larger file's blocks; its holes are not known beforehand.
+inline constexpr uint64_t kDiskBlockBytes = 4096;
+uint64_t DiskBytesFor(uint64_t bytes);
+
+// kArchiveBudgetFactor times the archive and what one page takes on disk at most: the largest page
+// fits whatever the archive.
 uint64_t ArchiveBudgetBytes(uint64_t archiveBytes, uint64_t pageBytes = kMaxPageBytes);
 // What an archive counts for its budget: its size, or the blocks it holds on disk when fewer, since
 // a sparse file's holes read as zeros nobody packed. A file system that tells no blocks gives the
@@ -48,8 +59,9 @@ std::optional<uint64_t> FreeBytes(std::string folder);
 // parent) and leave `floorBytes` free.
 bool RoomFor(const std::string& folder, uint64_t bytes, uint64_t floorBytes = kFreeSpaceFloor);
 
-// The bytes of the regular files under the folders, each file once however many names it has,
-// links not followed; files that vanish meanwhile count nothing.
+// What the regular files under the folders take on disk (BytesOnDisk), each file once however many
+// names it has, links not followed, a claim in the ledger for the room it stands for; files that
+// vanish meanwhile count nothing.
 uint64_t FolderBytes(const std::vector<std::string>& folders);
 
 struct DiskBudget {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/Files.h"
 #include "platform/Folders.h"
 
 namespace platform {
@@ -79,31 +81,111 @@ bool RemoveAt(int parent, const char* name, unsigned char type, const std::stop_
 }  // namespace
 
 bool RemoveTree(const std::string& path, const std::stop_token& stop) {
-  const std::string item = WithoutTrailingSlashes(path);
-  const size_t slash = item.rfind('/');
-  const std::string name = slash == std::string::npos ? item : item.substr(slash + 1);
-  if (name.empty() || name == "." || name == ".." || stop.stop_requested()) return false;
-  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : item.substr(0, slash);
-  const int parentFd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const LastLevelParts parts = SplitLastLevel(path);
+  if (parts.name.empty() || parts.name == "." || parts.name == ".." || stop.stop_requested()) return false;
+  const int parentFd = open(parts.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (parentFd < 0) return false;
-  const bool gone = RemoveAt(parentFd, name.c_str(), DT_UNKNOWN, stop);
+  const bool gone = RemoveAt(parentFd, parts.name.c_str(), DT_UNKNOWN, stop);
   close(parentFd);
   return gone;
 }
 
-bool RemoveOwnEntry(const std::string& folder, const FileIdentity& identity, const std::string& name,
-                    const std::stop_token& stop) {
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
-  const int parentFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (parentFd < 0) return false;
-  struct stat here {};
-  struct stat entry {};
-  const bool ours = fstat(parentFd, &here) == 0 && FileIdentity{here.st_dev, here.st_ino} == identity &&
-                    fstatat(parentFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && entry.st_uid == geteuid() &&
-                    (S_ISREG(entry.st_mode) || S_ISDIR(entry.st_mode));
-  const bool gone = ours && RemoveAt(parentFd, name.c_str(), S_ISDIR(entry.st_mode) ? DT_DIR : DT_REG, stop);
-  close(parentFd);
-  return gone;
+namespace {
+
+// A descriptor, closed with the object.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The mode of the entry `name` of the folder open on `folder`, its link not followed, while it is
+// the one `identity` names and the user's own; 0 otherwise.
+mode_t ModeOfMadeEntry(int folder, const char* name, const FileIdentity& identity) {
+  struct stat st {};
+  if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid()) return 0;
+  return FileIdentity{st.st_dev, st.st_ino} == identity ? st.st_mode : 0;
+}
+
+// Calls `visit` with the name and identity of each regular file of the folder open on `fd`.
+void ForEachFile(int fd, const std::function<void(const char* name, const FileIdentity& file)>& visit) {
+  const int listingFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  DIR* listing = listingFd >= 0 ? fdopendir(listingFd) : nullptr;
+  if (listing == nullptr) {
+    if (listingFd >= 0) close(listingFd);
+    return;
+  }
+  while (const dirent* item = readdir(listing)) {
+    struct stat st {};
+    if (fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      visit(item->d_name, FileIdentity{st.st_dev, st.st_ino});
+  }
+  closedir(listing);
+}
+
+// The folder `made` was made in, opened while it is that folder, and the entry's name in it; -1
+// otherwise.
+int OpenFolderMadeIn(const MadeEntry& made, std::string& name) {
+  const LastLevelParts parts = SplitLastLevel(made.path);
+  name = parts.name;
+  if (name.empty() || name == "." || name == "..") return -1;
+  const int fd = open(parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 && IdentityOfOpen(fd) != made.folder) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The folder `name` of the folder open on `folder`, opened without following a link; -1 unless it
+// is the one `identity` names. What is done through it is done to that folder, whatever takes its
+// name meanwhile.
+int OpenMadeFolder(int folder, const std::string& name, const FileIdentity& identity) {
+  const int fd = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0 && IdentityOfOpen(fd) != identity) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool RemoveMadeEntry(const MadeEntry& made, const std::vector<FileIdentity>& files) {
+  std::string name;
+  const Descriptor folder(OpenFolderMadeIn(made, name));
+  if (folder.Get() < 0) return false;
+  const mode_t mode = ModeOfMadeEntry(folder.Get(), name.c_str(), made.entry);
+  if (S_ISREG(mode)) return unlinkat(folder.Get(), name.c_str(), 0) == 0;
+  if (!S_ISDIR(mode)) return false;
+  {
+    const Descriptor entry(OpenMadeFolder(folder.Get(), name, made.entry));
+    if (entry.Get() < 0) return false;
+    ForEachFile(entry.Get(), [&](const char* file, const FileIdentity& identity) {
+      if (std::find(files.begin(), files.end(), identity) != files.end()) unlinkat(entry.Get(), file, 0);
+    });
+  }
+  // Looked at again: a folder renamed onto the name meanwhile stays (and would go only were it empty).
+  return S_ISDIR(ModeOfMadeEntry(folder.Get(), name.c_str(), made.entry)) &&
+         unlinkat(folder.Get(), name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+std::optional<std::vector<FileIdentity>> FilesOfMadeFolder(const MadeEntry& made) {
+  std::string name;
+  const Descriptor folder(OpenFolderMadeIn(made, name));
+  const Descriptor entry(folder.Get() < 0 ? -1 : OpenMadeFolder(folder.Get(), name, made.entry));
+  if (entry.Get() < 0) return std::nullopt;
+  std::vector<FileIdentity> files;
+  ForEachFile(entry.Get(), [&](const char*, const FileIdentity& identity) { files.push_back(identity); });
+  return files;
 }
 
 namespace {

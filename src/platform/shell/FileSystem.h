@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FileIdentity.h"
 
@@ -33,11 +34,19 @@ bool ProcessExists(long pid);
 // when the entry is gone.
 bool RemoveTree(const std::string& path, const std::stop_token& stop);
 
-// Removes the entry `name` of `folder` as RemoveTree does, only while that folder is the one
-// `identity` names (no link or mount has taken its place) and the entry is a file or a folder of
-// the user's own, not a link. True when it went.
-bool RemoveOwnEntry(const std::string& folder, const FileIdentity& identity, const std::string& name,
-                    const std::stop_token& stop);
+// Removes what a creation made beside a chosen name, `made`, and nothing else, wherever others may
+// write (a shared folder without the sticky bit, where anyone may rename or plant entries): only
+// while its folder is the one it was made in and the entry under its name is the very one made, of
+// the user's own, never a link. A file loses that name alone (another name of it stays). A folder
+// loses only its regular files that `files` names by identity, and itself when that left it
+// empty: no tree is walked. Each is taken relative to the folder opened and checked, so the entry
+// checked is the entry removed; what another user may rename onto a name between the check and the
+// removal is at most an entry that user could remove himself. True when the entry went.
+bool RemoveMadeEntry(const MadeEntry& made, const std::vector<FileIdentity>& files);
+
+// The regular files in the folder `made`, each by identity, while it is that folder (opened
+// without following a link); none otherwise.
+std::optional<std::vector<FileIdentity>> FilesOfMadeFolder(const MadeEntry& made);
 
 // What a path itself is, a link not followed.
 struct EntryStatus {
