@@ -11,12 +11,17 @@
 
 #include "app/modMainStartOpen.h"
 #include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
 #include "imaging/PictureCache.h"
 #include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/PageListFixture.h"
+#include "manager/frmRenameFile.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "support/KeptAsks.h"
+#include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 
@@ -26,16 +31,20 @@ void PressEscape(frmMain& form) {
   tk::input::KeyDown(form, tk::vk::kEscape, 0);
 }
 
-// Page `page` shown, with Escape pressed while its picture is being decoded; the decode goes on
-// once the show has given up.
-void ShowGivenUpInItsDecode(pagetest::FakeDecoders& decoders, frmMain& form, int16_t page) {
+// A page asked for by `ask`, with Escape pressed while its picture is being decoded; the decode
+// goes on once the show has given up.
+void GivenUpInItsDecode(pagetest::FakeDecoders& decoders, frmMain& form, const std::function<void()>& ask) {
   decoders.Hold();
   tk::PostDeferred([&decoders, &form] {
     decoders.WaitUntilEntered();
     PressEscape(form);
   });
-  EXPECT_TRUE(viewer::ShowPage(page));
+  ask();
   decoders.Release();
+}
+
+void ShowGivenUpInItsDecode(pagetest::FakeDecoders& decoders, frmMain& form, int16_t page) {
+  GivenUpInItsDecode(decoders, form, [page] { EXPECT_TRUE(viewer::ShowPage(page)); });
 }
 
 int Count(const std::vector<std::string>& names, const std::string& name) {
@@ -91,6 +100,73 @@ TEST_F(ShowEndingUnshownTest, TheWindowStaysWithThePageOnScreen) {
     EXPECT_EQ(Count(names, "p10.jpg"), c.ending == Ending::FileGone ? 0 : 1);
     EXPECT_EQ(MarkedRows(main), std::vector<int>{0});
     EXPECT_EQ(main.PageNameCaption, "p2.jpg");
+  }
+}
+
+// Page 3 on screen, and the page list's "+" pop-up: its items act on page 3, however the window
+// came back to it.
+TEST_F(ShowEndingUnshownTest, ThePlusPopupsItemsActOnThePageOnScreen) {
+  struct Way {
+    const char* name;
+    int16_t from;
+    std::function<void()> back;  // to page 3
+  };
+  const Way ways[] = {
+      {"End, and Escape while page 6 decodes", 3,
+       [this] { GivenUpInItsDecode(decoders, main, [this] { tk::input::KeyDown(main, tk::vk::kEnd, 0); }); }},
+      {"Page Up from page 4", 4, [this] { tk::input::KeyDown(main, tk::vk::kPageUp, 0); }},
+  };
+  struct Command {
+    const char* name;
+    tk::Menu frmMain::*item;
+    std::function<void()> answer;  // the questions and dialogs the item brings
+    std::function<void()> check;
+  };
+  std::string renamed;
+  const Command commands[] = {
+      {"Delete file from disk", &frmMain::menuListFPBorrarDelDisco, [this] { host.AnswerMsgBox(tk::vbYes); },
+       [this] {
+         EXPECT_FALSE(std::filesystem::exists(PagePath(3)));
+         for (int page : {1, 2, 4, 5, 6}) EXPECT_TRUE(std::filesystem::exists(PagePath(page))) << page;
+       }},
+      {"Remove image from list", &frmMain::menuListFPEliminar, [] {},
+       [this] {
+         EXPECT_EQ(Count(ListNames(), "p3.jpg"), 0);
+         EXPECT_EQ(ListNames().size(), 5U);
+       }},
+      {"Rename file", &frmMain::menuListFPRenameImage,
+       [this, &renamed] {
+         host.OnModal<frmRenameFile>([&renamed](frmRenameFile& dialog) {
+           renamed = modMainStart::FileList().List(modMainStart::RenameTarget);
+           dialog.cmdCancelar.SetValue(true);
+         });
+       },
+       [this, &renamed] { EXPECT_EQ(renamed, PagePath(3)); }},
+  };
+  modShortcutKeys::BuildShortcutTables();
+  for (const Way& way : ways) {
+    for (const Command& command : commands) {
+      SCOPED_TRACE(std::string(way.name) + ", then " + command.name);
+      Open(6, way.from, false);
+      for (PictureCache& slot : viewer::PageCacheSlots) {
+        if (slot.mPagNumber == 6) slot.Reset();
+      }
+      main.menuListFPBorrarDelDisco.SetEnabled(true);
+      main.menuListFPRenameImage.SetEnabled(true);
+      way.back();
+      RunOut();
+      ASSERT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{3, -1}));
+      ASSERT_EQ(MarkedRows(main), std::vector<int>{2});
+      renamed.clear();
+      command.answer();
+      host.OnPopup([this, &command](tk::Menu&) { return &(main.*command.item); });
+      tk::FormOf<frmResources>().tmrListActions.SetEnabled(false);  // no pop-up just closed
+      tk::input::Reset();
+      tk::input::MousePress(main.cmdListActions, tk::vbLeftButton, 0, 5, 5);
+      pmtest::DoKeptAsks();
+      RunOut();
+      command.check();
+    }
   }
 }
 
