@@ -21,6 +21,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "support/KeptAsks.h"
+#include "support/TestFolders.h"
 #include "ui/frmResources.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
@@ -217,6 +218,92 @@ TEST_F(DecodeGivenUpTest, TheNextAskOfThePageTakesItsDecodeUnlessAnotherDocument
     EXPECT_EQ(modMainStart::CurrentPage[0], 5);
     EXPECT_EQ(ShownHeight(), c.height);
     EXPECT_EQ(Count(TakeDecoded(), "a5.jpg"), c.decodes);
+  }
+}
+
+// Page 3 asked for, Escape pressed while it decodes, and something done before page 3 is asked
+// again: its decode is taken only while no other page has come on screen and the page's file (its
+// own, or its comic's) is the one the decode read. Of two decodes given up, the later is kept.
+TEST_F(DecodeGivenUpTest, AKeptDecodeIsTakenOnlyForTheFileItReadWhileNoOtherPageCame) {
+  namespace fs = std::filesystem;
+  constexpr int kNewHeight = 55;
+  // `file`: the comic, or page 3's picture. A comic's page 3 changes with the extractor's height
+  // (its pages stand for the comic's).
+  using Meanwhile = std::function<void(const std::string& file)>;
+  const auto replaceBy = [](const std::string& file, const std::string& bytes) {
+    ASSERT_TRUE(pmtest::WriteFile(file + ".new", bytes));
+    fs::rename(file + ".new", file);
+  };
+  const Meanwhile nothing = [](const std::string&) {};
+  const Meanwhile comicRenamedOver = [this, replaceBy](const std::string& file) {
+    extractors.heights["a3.jpg"] = kNewHeight;
+    replaceBy(file, pmtest::ReadFile(file));
+  };
+  const Meanwhile comicRewritten = [this](const std::string& file) {
+    extractors.heights["a3.jpg"] = kNewHeight;
+    ASSERT_TRUE(pmtest::WriteFile(file, pmtest::ReadFile(file)));
+  };
+  const Meanwhile pictureRenamedOver = [replaceBy](const std::string& file) {
+    replaceBy(file, pagetest::PageBytes(10, kNewHeight, "p3"));
+  };
+  // Page 2, read ahead after page 1, shown from its slot, nothing read ahead after it (which would
+  // decode page 3): nothing decoded.
+  const Meanwhile otherPageShown = [this](const std::string&) {
+    ASSERT_EQ(HeldPages().count(2), 1U);
+    EXPECT_TRUE(viewer::ShowPage(2, {.a_bNoReadAhead = true}));
+    EXPECT_EQ(Count(decoders.Decoded(), "a2.jpg"), 0);
+  };
+  const Meanwhile otherGivenUp = [this](const std::string&) { ShowGivenUpInItsDecode(decoders, main, 7); };
+  struct Case {
+    const char* name;
+    bool comic;  // else a list of pictures
+    Meanwhile meanwhile;
+    bool changed;  // page 3 holds another picture now
+    bool taken;    // the decode given up is what shows
+  };
+  const Case cases[] = {
+      {"a comic left as it was", true, nothing, false, true},
+      {"the comic replaced by a rename with one whose page 3 differs", true, comicRenamedOver, true, false},
+      {"the comic written again in place, its size the same", true, comicRewritten, true, false},
+      {"a picture left as it was", false, nothing, false, true},
+      {"the picture replaced by a rename", false, pictureRenamedOver, true, false},
+      {"another page shown from the cache", true, otherPageShown, false, false},
+      {"another page's show given up too", true, otherGivenUp, false, false},
+  };
+  int comics = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Page 3: a3.jpg of 11 rows in a comic, p3 of 13 in a list.
+    std::string file, page3 = "p3";
+    int height = 13;
+    if (c.comic) {
+      std::vector<std::pair<std::string, std::string>> entries;
+      for (int i = 1; i <= 10; ++i) {
+        entries.emplace_back("a" + std::to_string(i) + ".jpg", "stored");
+        extractors.heights[entries.back().first] = 11;
+      }
+      file = ZipArchive(folder + "/a" + std::to_string(++comics) + ".cbz", entries);
+      app::OpenPath(file, true, false, modMainStart::kLastPath, 1, false);
+      page3 = "a3.jpg";
+      height = 11;
+    } else {
+      MakeImageList(10);
+      EXPECT_TRUE(viewer::ShowPage(1));
+      file = PagePath(3);
+    }
+    RunOut();
+    ASSERT_EQ(modMainStart::CurrentPage[0], 1);
+    TakeDecoded();
+
+    ShowGivenUpInItsDecode(decoders, main, 3);
+    RunOut();
+    c.meanwhile(file);
+    RunOut();
+    EXPECT_TRUE(viewer::ShowPage(3));
+    RunOut();
+    EXPECT_EQ(modMainStart::CurrentPage[0], 3);
+    EXPECT_EQ(ShownHeight(), c.changed ? kNewHeight : height);
+    EXPECT_EQ(Count(TakeDecoded(), page3), c.taken ? 1 : 2);
   }
 }
 
