@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "containers/ArchiveBudget.h"
@@ -10,6 +11,7 @@
 #include "core/modMainStartCommandLine.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "platform/FileIdentity.h"
 #include "platform/ProcessRunner.h"
 #include "platform/shell/Lifeline.h"
 #include "platform/toolkit/EventLoop.h"
@@ -32,6 +34,23 @@ struct Worker {
 std::vector<Worker>& Workers() {
   static std::vector<Worker> workers;
   return workers;
+}
+
+// The archive a folder's pages are extracted from, as it was when its worker was started: once it
+// has been replaced or written, the pages there are another file's.
+struct WorkerSource {
+  std::string folder, archive;
+  std::optional<platform::FileStamp> stamp;
+};
+
+WorkerSource& CurrentSource() {
+  static WorkerSource source;
+  return source;
+}
+
+bool SourceChanged() {
+  const WorkerSource& source = CurrentSource();
+  return source.folder == PreExtractFolder && platform::StampOf(source.archive) != source.stamp;
 }
 
 // A worker that ended is done with its folder: whatever it left there (every page after "end",
@@ -88,6 +107,7 @@ void StartBackgroundExtraction(int16_t page, const std::string& archivePath) {
   }
   PreExtractFolder = MakeWorkFolder();
   if (PreExtractFolder.empty()) return;
+  CurrentSource() = {PreExtractFolder, archivePath, platform::StampOf(archivePath)};
   Workers().push_back({PreExtractFolder, nullptr});
   // The worker's pages and the viewer's own extractions share one budget, which the worker reads
   // from its folder.
@@ -111,7 +131,7 @@ void StopBackgroundExtraction() {
 }
 
 bool GetPreExtractedFile(const std::string& name, std::string& path) {
-  if (modMainStart::ArchiveKind == containers::k7ZipKind || PreExtractFolder.empty()) return false;
+  if (modMainStart::ArchiveKind == containers::k7ZipKind || PreExtractFolder.empty() || SourceChanged()) return false;
   const std::string fileName = modArchiveNames::ExtractedFileName(name);
   if (fileName.empty() || modArchiveNames::IsTemporaryFileName(fileName)) return false;
   const std::string candidate = modManageFiles::AddBackslash(PreExtractFolder) + fileName;

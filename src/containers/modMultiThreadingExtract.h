@@ -28,8 +28,9 @@ void StartBackgroundExtraction(int16_t page, const std::string& archivePath);
 // Deletes the current folder when its worker has ended ("end", or a worker that ended without
 // it), otherwise asks the worker to stop ("cancel"). PreExtractFolder keeps its value.
 void StopBackgroundExtraction();
-// The worker's file of page `name`: true with its path when that file is there, complete; `path`
-// is left as it was otherwise.
+// The worker's file of page `name`: true with its path when that file is there, complete, and the
+// archive is still the file the worker was started on (not replaced, not written since); `path` is
+// left as it was otherwise.
 bool GetPreExtractedFile(const std::string& name, std::string& path);
 // At the main window's end: stops as above, kills the workers still running, reaps them and
 // deletes every work folder of this run.

@@ -11,6 +11,7 @@
 #include "core/OpenModes.h"
 #include "imaging/PageRotation.h"
 #include "libs/tintrel/tintrel.h"
+#include "platform/FileIdentity.h"
 #include "platform/codecs/Codecs.h"
 #include "platform/surface/Surface.h"
 
@@ -196,19 +197,30 @@ DecodedFile DecodePageFile(const PageFile& page, const std::string& extension, i
 std::optional<DecodedFile> DecodeOnLane(platform::BackgroundLane& lane, const PageFile& page,
                                         const std::string& extension, int32_t thumbnailSize, bool gdiPlusStarted,
                                         const codecs::Decoders& decoders);
-// DecodeOnLane for page `pageName` of `container` to show, on the platform's waited lane, with one
+// Which page's contents a decode is of: page `pageName` of `container`, and the stamp of the file it
+// is read from, taken before it is read: the page's own file, or for a page of an archive the
+// archive's (whatever copy is read, it is extracted from there). A page whose file cannot be
+// stamped is no page a decode is left for.
+struct PageContents {
+  std::string pageName, container;
+  std::optional<platform::FileStamp> source;
+  bool operator==(const PageContents&) const = default;
+};
+PageContents ContentsOf(const std::string& pageName, const std::string& container, const PageDocument& document);
+// DecodeOnLane for the page of `contents` to show, on the platform's waited lane, with one
 // difference: a wait given up while the program goes on (the reader asked for something else) leaves
 // the decode running, for the page's next load to take (TakeDecodeLeft). One decode is left at a
 // time; this lets go of the one left before, so that it never waits behind it.
-std::optional<DecodedFile> DecodePageToShow(const std::string& pageName, const std::string& container,
-                                            const PageFile& page, const std::string& extension, bool gdiPlusStarted,
+std::optional<DecodedFile> DecodePageToShow(const PageContents& contents, const PageFile& page,
+                                            const std::string& extension, bool gdiPlusStarted,
                                             const codecs::Decoders& decoders);
-// What the decode left for page `pageName` of `container` gave, waited for with events running as
-// DecodePageToShow waits: the page is not read again. Nothing when none was left for it (one left for
-// another page is let go) or when the wait gives up again (it stays left).
-std::optional<DecodedFile> TakeDecodeLeft(const std::string& pageName, const std::string& container,
-                                          const codecs::Decoders& decoders);
-// The decode left, if any, is cancelled and forgotten: another document is open, where it has no place.
+// What the decode left for the page gave, waited for with events running as DecodePageToShow waits:
+// the page is not read again. Nothing when none was left for these contents (one left for another
+// page, or for a file since replaced or changed, is let go) or when the wait gives up again (it
+// stays left).
+std::optional<DecodedFile> TakeDecodeLeft(const PageContents& contents, const codecs::Decoders& decoders);
+// The decode left, if any, is cancelled and forgotten: another document is open, where it has no
+// place, or another page is on screen.
 void LetGoOfDecodeLeft();
 struct PageLoadResult {
   bool found = false;

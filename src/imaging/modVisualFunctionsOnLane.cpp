@@ -76,9 +76,9 @@ void Cancel(const LaneDecode& decode) {
   decode.lane->Cancel(decode.job);
 }
 
-// A page's decode whose wait gave up while the program went on, and the page it is for.
+// A page's decode whose wait gave up while the program went on, and the contents it is of.
 struct DecodeLeft {
-  std::string pageName, container;
+  PageContents contents;
   const codecs::Decoders* decoders = nullptr;
   LaneDecode decode;
 };
@@ -109,23 +109,26 @@ std::optional<DecodedFile> DecodeOnLane(platform::BackgroundLane& lane, const Pa
   return decoded;
 }
 
-std::optional<DecodedFile> DecodePageToShow(const std::string& pageName, const std::string& container,
-                                            const PageFile& page, const std::string& extension, bool gdiPlusStarted,
+std::optional<DecodedFile> DecodePageToShow(const PageContents& contents, const PageFile& page,
+                                            const std::string& extension, bool gdiPlusStarted,
                                             const codecs::Decoders& decoders) {
   // The lane decodes one page at a time: this one never waits behind a page given up.
   LetGoOfDecodeLeft();
   if (platform::GivenUp()) return std::nullopt;
   const LaneDecode decode = PostDecode(platform::WaitedJobs(), page, extension, 0, gdiPlusStarted, decoders);
   std::optional<DecodedFile> decoded = Await(decode, kPageQuietMs);
-  if (!decoded) Leave({pageName, container, &decoders, decode});
+  if (decoded) return decoded;
+  if (contents.source)
+    Leave({contents, &decoders, decode});
+  else
+    Cancel(decode);
   return decoded;
 }
 
-std::optional<DecodedFile> TakeDecodeLeft(const std::string& pageName, const std::string& container,
-                                          const codecs::Decoders& decoders) {
+std::optional<DecodedFile> TakeDecodeLeft(const PageContents& contents, const codecs::Decoders& decoders) {
   std::optional<DecodeLeft>& left = Left();
   if (!left) return std::nullopt;
-  if (left->pageName != pageName || left->container != container || left->decoders != &decoders) {
+  if (!contents.source || left->contents != contents || left->decoders != &decoders) {
     LetGoOfDecodeLeft();
     return std::nullopt;
   }

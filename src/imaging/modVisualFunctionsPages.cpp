@@ -201,6 +201,11 @@ PageFile FindPageFile(const std::string& pageName, const std::string& container,
   return page;
 }
 
+PageContents ContentsOf(const std::string& pageName, const std::string& container, const PageDocument& document) {
+  const bool archive = document.openMode == modMainStart::OpenModes::Archive;
+  return {pageName, container, platform::StampOf(archive ? container : pageName)};
+}
+
 PageFile ExtractPageFile(const std::string& pageName, const std::string& container, const PageDocument& document,
                          bool showErrors) {
   const ExtractionUnderWay underWay;
@@ -241,9 +246,12 @@ PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, con
   const bool aside = thumbnail || options.decodeAside;
   const std::string extension = PageExtension(pageName);
   const codecs::Decoders& decoders = imaging::CurrentDecoders();
-  // A page to show whose decode was given up earlier is neither extracted nor decoded again.
-  if (options.decodeAside && !thumbnail) {
-    if (const std::optional<DecodedFile> left = TakeDecodeLeft(pageName, container, decoders))
+  // A page to show whose decode was given up earlier is neither extracted nor decoded again, while
+  // its file is the one that was decoded.
+  const bool toShow = options.decodeAside && !thumbnail;
+  const PageContents contents = toShow ? ContentsOf(pageName, container, options.document) : PageContents{};
+  if (toShow) {
+    if (const std::optional<DecodedFile> left = TakeDecodeLeft(contents, decoders))
       return FinishPageImage(target, *left, extension, options);
     if (platform::GiveUpRequested()) return {};
   }
@@ -260,7 +268,7 @@ PageLoadResult LoadPage(tk::PictureBox& target, const std::string& pageName, con
     decoded =
         DecodeOnLane(platform::BackgroundJobs(), page, extension, options.thumbnailSize, gdiPlusStarted, decoders);
   else if (aside)
-    decoded = DecodePageToShow(pageName, container, page, extension, gdiPlusStarted, decoders);
+    decoded = DecodePageToShow(contents, page, extension, gdiPlusStarted, decoders);
   else
     decoded = DecodePageFile(page, extension, 0, gdiPlusStarted, decoders);
   page.extractedCopy.reset();  // decoded: the copy goes before the steps below, which may let events run

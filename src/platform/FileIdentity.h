@@ -6,7 +6,8 @@
 #include <string>
 
 // Which file or folder a path reaches, so that a walk over folders can tell a folder it has
-// already been in, whatever link or mount led there again.
+// already been in, whatever link or mount led there again; and which contents a file holds, so that
+// work done on a file is not taken for another put in its place.
 namespace platform {
 
 struct FileIdentity {
@@ -33,5 +34,17 @@ struct MadeEntry {
   FileIdentity entry;
   bool operator==(const MadeEntry&) const = default;
 };
+
+// A file and the state of its contents: another file renamed over the path, or the file written,
+// grown or cut since, gives another stamp (every write moves the change time).
+struct FileStamp {
+  FileIdentity identity;
+  uint64_t size = 0;
+  int64_t changedNs = 0;  // the change time (ctime), in nanoseconds
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of what the path reaches after following links; none when it cannot be reached.
+std::optional<FileStamp> StampOf(const std::string& path);
 
 }  // namespace platform

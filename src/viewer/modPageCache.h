@@ -35,7 +35,8 @@ inline constexpr int kNoSlotForPage = -2;
 // slot is turned to `rotation`. A page loaded without `keepRotation` takes `load`'s turn-all.
 // -1 when the page cannot be loaded (its file cannot be found or extracted); kNoSlotForPage when it
 // was not tried. A page whose decode a show gave up is taken from that decode while the document
-// stays open (modVisualFunctions::TakeDecodeLeft), never in another document.
+// stays open, no other page has been shown and its file is the one decoded
+// (modVisualFunctions::TakeDecodeLeft), never in another document.
 int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots, const modMainStart::IFileList& list,
                   bool keepRotation, PageRotation rotation, const SlotLoad& load);
 

@@ -13,6 +13,7 @@
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "imaging/modVisualFunctions.h"
 #include "language/CLanguage.h"
 #include "platform/EndRequest.h"
 #include "platform/toolkit/Dialogs.h"
@@ -253,6 +254,9 @@ ShowEnd PageShow::Run(int16_t asked) {
       ShowCachedPages(firstSlot, secondSlot, options_.a_bRestoreScroll || options_.a_bKeepScroll, forward, backward,
                       settings_);
     }
+    // The reader has moved on from a page whose show was given up: its decode, which may hold
+    // hundreds of megabytes, is not kept any longer.
+    modVisualFunctions::LetGoOfDecodeLeft();
   } else {
     last_ = second_ == -1 ? pag_ : second_;
     Tell(main_, PagesNotice::Stage::Loading, pag_, second_);

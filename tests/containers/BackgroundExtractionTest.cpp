@@ -168,6 +168,41 @@ TEST_F(BackgroundExtractionTest, AWorkerThatEndsIsReapedAtOnceAndItsPagesKept) {
   EXPECT_EQ(pmtest::ReadFile(path), Text(comic.archive.entries[1].data));
 }
 
+// The worker's pages are its archive's as it was when the worker started: once the archive is
+// replaced or written, they are not taken (the page is extracted from the archive as it is now).
+TEST_F(BackgroundExtractionTest, AWorkersPagesAreNotTakenOnceItsArchiveIsReplacedOrWritten) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& archive)> change;
+    bool taken;
+  };
+  const auto rewrite = [](const std::string& archive) {
+    ASSERT_TRUE(pmtest::WriteFile(archive, pmtest::ReadFile(archive)));
+  };
+  const Case cases[] = {
+      {"left as it was", [](const std::string&) {}, true},
+      {"replaced by a rename",
+       [rewrite](const std::string& archive) {
+         fs::copy_file(archive, archive + ".new");
+         fs::rename(archive + ".new", archive);
+       },
+       false},
+      {"written again in place, its size the same", rewrite, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Comic comic;
+    comic.AddPages(3, 1000);
+    ASSERT_TRUE(comic.Write());
+    Start(1, comic.path);
+    const std::string folder = extract::PreExtractFolder;
+    ASSERT_TRUE(pmtest::WaitUntil([&] { return fs::exists(folder + "end"); }));
+    c.change(comic.path);
+    std::string path;
+    EXPECT_EQ(extract::GetPreExtractedFile("p2.jpg", path), c.taken);
+  }
+}
+
 TEST_F(BackgroundExtractionTest, AStopMidwayMakesTheWorkerDeleteItsFolder) {
   Comic comic;
   comic.AddPages(400, 60000, 0);

@@ -82,7 +82,8 @@ TEST_F(MainWindowTest, HandOffOpensThroughThePathOpener) {
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "File cannot be read: /no/such/comic.cbz");
 }
 
-// The panel's selection through the engine's door touches only what changes.
+// The panel's selection through the engine's door touches only what changes: the marks, and the
+// caret when it was left on a row no longer marked.
 TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   frmMain& form = LoadMain();
 
@@ -95,8 +96,9 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
   door.Notice({.stage = viewer::PagesNotice::Stage::Chosen, .first = 2, .second = 3});
   EXPECT_EQ(clicks, 2);
   door.Notice({.stage = viewer::PagesNotice::Stage::Chosen, .first = 3});
-  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(clicks, 4);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Selected(i), i == 2) << i;
+  EXPECT_EQ(list.ListIndex(), 2);
 
   // A load that switched margin cropping off: both items unticked, the button plain.
   const uint32_t plain = form.cmdSig.BackColor();
@@ -109,7 +111,7 @@ TEST_F(MainWindowTest, ThePageEngineAndThePanelAreReachedThroughTheWindow) {
     EXPECT_FALSE(form.mnuReduceMarginOnlyCb.Checked());
     EXPECT_EQ(form.CmdReduceMargin.BackColor(), plain);
   }
-  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(clicks, 4);
 
   // The panel: the list shown, and filled from the page list when the engine says the list changed.
   for (const char* page : {"/c/1.jpg", "/c/2.jpg"}) modMainStart::FileList().AddItem(page, -1);

@@ -131,7 +131,9 @@ void frmMain::FP_ActualizarListBox(const modMainStart::IFileList& ListSource) {
 }
 
 // Only rows whose mark differs are touched: setting one runs the list's Click. A page turn asks
-// three times; only a change is worth painting there and then.
+// three times; only a change is worth painting there and then. Each mark written moves the caret,
+// the row the pop-up's items act on: one left on a row just unmarked (a turn back, a show put back)
+// goes to the first page marked, so that they act on a page on screen.
 void frmMain::SelectPagesInListFP(int16_t first, int16_t second) {
   bool changed = false;
   for (int i = 0; i < List_FP.ListCount(); ++i) {
@@ -140,5 +142,6 @@ void frmMain::SelectPagesInListFP(int16_t first, int16_t second) {
     List_FP.SetSelected(i, wanted);
     changed = true;
   }
+  if (!List_FP.Selected(List_FP.ListIndex())) List_FP.SetListIndex(first - 1);
   if (changed) List_FP.Refresh();
 }
