@@ -467,13 +467,15 @@ TEST_F(SevenZipListerTest, TheHourglassShowsWhileUnpacking) {
 TEST_F(SevenZipListerTest, AStuckHelperIsToldInWordsAndLeavesNothing) {
   const std::string path = Pack("tar -cf ARC .", "a.cbt", {{"p.jpg", "p"}});
   const std::string pidFile = folder + "/pid";
-  // The helper's limit of standing still runs on the real clock here.
-  platform::SetClock(nullptr);
   rartest::ScopedRunSettings settings;
   settings->helper = rartest::BesideTests("rar_helper_standin");
-  // Long enough for an instrumented stand-in on a loaded machine to write its process id.
   settings->work.stillMs = 2000;
   rartest::ScopedVariable mode("PELMORAD_STANDIN", "sleep:" + pidFile);
+  // The clock moves once the stand-in has written its process id, however long it took to start:
+  // from then on it stands still.
+  const pmtest::EachTurn turns([&] {
+    if (fs::exists(pidFile)) clock.Advance(1000);
+  });
   const size_t before = host.MsgBoxes().size();
   host.AnswerMsgBox(tk::vbOK);
   EXPECT_FALSE(List(path));
@@ -539,8 +541,9 @@ struct StandIn {
 // the stage, one at a time.
 std::string StandInScript(const Road& road, Unpacking unpacking, const StandIn& standIn) {
   const std::string helper = rartest::BesideTests("pelmorad-rar-helper");
-  std::string script = "#!/bin/sh\nreleased() { n=0; while [ ! -e '" + standIn.File("RELEASE") +
-                       "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done; }\n";
+  // Held back until RELEASE is there, or the test is gone.
+  std::string script = "#!/bin/sh\nreleased() { while [ ! -e '" + standIn.File("RELEASE") +
+                       "' ] && kill -0 $PPID 2>/dev/null; do sleep 0.05; done; }\n";
   if (road.program) {
     script +=
         "[ \"$1\" = x ] || exec /usr/bin/7zz \"$@\"\n"
