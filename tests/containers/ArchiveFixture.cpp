@@ -1,7 +1,5 @@
 #include "ArchiveFixture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "containers/ZipProgramMessages.h"
@@ -10,8 +8,8 @@
 #include "core/modMainStartState.h"
 #include "language/CLanguage.h"
 #include "platform/EndRequest.h"
-#include "platform/toolkit/EventLoop.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace archivetest {
 
@@ -60,22 +58,19 @@ void ArchiveTest::AnswerPassword(const std::string& password, int& asked) {
 }
 
 void ArchiveTest::AskForTheEndOnceThere(const std::string& file) {
-  endOnceThere_ = [this, file] {
-    if (!std::filesystem::exists(file)) {
-      tk::PostDeferred(endOnceThere_);
-      return;
-    }
-    platform::RequestEnd();
-    tk::PostDeferred([this] {
+  endOnceThere_.emplace([this, file, asked = false]() mutable {
+    if (asked) {
       ++turnsAfterTheEnd;
       clock.Advance(600000);
-    });
-  };
-  tk::PostDeferred(endOnceThere_);
+    } else if (std::filesystem::exists(file)) {
+      platform::RequestEnd();
+      asked = true;
+    }
+  });
 }
 
 void ArchiveTest::FinishSevenZipRun() {
-  for (int polls = 0; polls < 60000 && modUn7Zip::PollRun(); ++polls) usleep(1000);
+  EXPECT_TRUE(pmtest::WaitUntil([] { return !modUn7Zip::PollRun(); })) << "the run goes on";
 }
 
 std::string ArchiveTest::Read(const std::string& path) const {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/toolkit/Toolkit.h"
+#include "support/EachTurn.h"
 
 namespace archivetest {
 
@@ -56,7 +58,8 @@ class ArchiveTest : public testing::Test {
   // ten minutes on, so a wait that went on would meet its program's time bound.
   void AskForTheEndOnceThere(const std::string& file);
   int turnsAfterTheEnd = 0;
-  // Waits until the run that unpacks the 7z or tar archive listed last ended.
+  // Waits until the run that unpacks the 7z or tar archive listed last ended: its reader's limits
+  // end it at the latest, and only a failing test meets the tests' deadline.
   static void FinishSevenZipRun();
 
   platform::FakeClock clock{1000};
@@ -68,7 +71,8 @@ class ArchiveTest : public testing::Test {
   containers::ScopedArchiveHooks scopedHooks{hooks};
 
  private:
-  std::function<void()> endOnceThere_;
+  // Gone with the test: a turn of events in a later test finds nothing of this one.
+  std::optional<pmtest::EachTurn> endOnceThere_;
 };
 
 }  // namespace archivetest

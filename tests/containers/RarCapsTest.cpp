@@ -88,9 +88,15 @@ TEST(RarCaps, AHelperStoppedMidPageLeavesNoTemporaryFile) {
   const std::string pidFile = folder + "/pid";
   ScopedRunSettings settings;
   settings->helper = BesideTests("rar_helper_standin");
-  // Long enough for an instrumented stand-in on a loaded machine to begin its file.
   settings->work.stillMs = 2000;
   ScopedVariable mode("PELMORAD_STANDIN", "part:" + pidFile);
+  // The clock moves once the stand-in has begun its file and written its process id, however long
+  // it took to start: from then on it stands still.
+  platform::FakeClock clock;
+  platform::ScopedClock scope(clock);
+  settings->pump = [&] {
+    if (fs::exists(pidFile)) clock.Advance(1000);
+  };
   EXPECT_EQ(ExtractFirst(path, folder + "/out/p00001.jpg"), rar::kFailure);
   std::ifstream pidText(pidFile);
   pid_t pid = 0;

@@ -80,8 +80,15 @@ TEST_F(RarToolsTest, AHelperThatNeverAnswersIsStoppedAsStuckAndReaped) {
   const std::string pidFile = folder + "/pid";
   ScopedVariable mode("PELMORAD_STANDIN", "sleep:" + pidFile);
   settings->helper = BesideTests("rar_helper_standin");
-  // Long enough for an instrumented stand-in on a loaded machine to write its process id.
   settings->work.stillMs = 2000;
+  // The clock moves once the stand-in has written its process id, however long it took to start:
+  // from then on it stands still.
+  platform::FakeClock clock;
+  platform::ScopedClock scope(clock);
+  settings->pump = [&] {
+    ++pumps;
+    if (fs::exists(pidFile)) clock.Advance(1000);
+  };
   rar::RarArchive archive;
   ASSERT_EQ(archive.Open(path, rar::OpenMode::List), rar::kOk);
   rar::Header header;

@@ -33,6 +33,7 @@
 #include "support/EachTurn.h"
 #include "support/EndRequest.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace archivetest {
 namespace {
@@ -467,13 +468,15 @@ TEST_F(SevenZipListerTest, TheHourglassShowsWhileUnpacking) {
 TEST_F(SevenZipListerTest, AStuckHelperIsToldInWordsAndLeavesNothing) {
   const std::string path = Pack("tar -cf ARC .", "a.cbt", {{"p.jpg", "p"}});
   const std::string pidFile = folder + "/pid";
-  // The helper's limit of standing still runs on the real clock here.
-  platform::SetClock(nullptr);
   rartest::ScopedRunSettings settings;
   settings->helper = rartest::BesideTests("rar_helper_standin");
-  // Long enough for an instrumented stand-in on a loaded machine to write its process id.
   settings->work.stillMs = 2000;
   rartest::ScopedVariable mode("PELMORAD_STANDIN", "sleep:" + pidFile);
+  // The clock moves once the stand-in has written its process id, however long it took to start:
+  // from then on it stands still.
+  const pmtest::EachTurn turns([&] {
+    if (fs::exists(pidFile)) clock.Advance(1000);
+  });
   const size_t before = host.MsgBoxes().size();
   host.AnswerMsgBox(tk::vbOK);
   EXPECT_FALSE(List(path));
@@ -523,12 +526,16 @@ const Road kRoads[] = {{"the helper", "cbt", "tar -cf ARC *.jpg", false},
 
 // How a stand-in reader unpacks (the real one lists):
 enum class Unpacking {
+  Whole,     // as the real reader
   Spinning,  // it works without reading or writing anything, for ever
-  Slowly,    // the real reader's files come a twentieth of a second apart, each a line in STEPS
+  Slowly,    // the real reader's files come one at a time, each a line in STEPS, the next once the
+             // test has written in COUNTED that it counted the one before
   Gated,     // the first file comes, then the rest once RELEASE is there; ENDED once it is done
 };
 
-// Its files in `folder`: RELEASE, STEPS, ENDED, and PIDS, its process id for each run that unpacks.
+// Its files in `folder`: RELEASE, STEPS, COUNTED, ENDED, PIDS, its process id for each run that
+// unpacks, and CALLS, a line for each run. Its listing waits for LISTING once HOLD is there, and
+// says so in ASKED.
 struct StandIn {
   std::string folder;
   std::string File(const char* name) const { return folder + "/" + name; }
@@ -536,39 +543,78 @@ struct StandIn {
 
 // The shell of a stand-in for `road`'s reader that unpacks as `unpacking` says. The helper's files
 // come as its answer's lines come; 7zz's as they are moved from where the real 7zz wrote them into
-// the stage, one at a time.
+// the stage, one at a time. What it waits for, it waits for only while the test is there.
 std::string StandInScript(const Road& road, Unpacking unpacking, const StandIn& standIn) {
   const std::string helper = rartest::BesideTests("pelmorad-rar-helper");
-  std::string script = "#!/bin/sh\nreleased() { n=0; while [ ! -e '" + standIn.File("RELEASE") +
-                       "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done; }\n";
-  if (road.program) {
-    script +=
-        "[ \"$1\" = x ] || exec /usr/bin/7zz \"$@\"\n"
-        "for a; do shift; case $a in -o*) stage=${a#-o}; set -- \"$@\" \"$a.all\";; -i@*) list=${a#-i@}; "
-        "set -- \"$@\" \"$a\";; *) set -- \"$@\" \"$a\";; esac; done\n";
-  } else {
-    script += "case \" $* \" in *\" unpack \"*) ;; *) exec '" + helper + "' \"$@\";; esac\n";
-  }
+  const std::string real = road.program ? "/usr/bin/7zz" : "'" + helper + "'";
+  const std::string untilThere = "|| ! kill -0 $PPID 2>/dev/null; do sleep 0.01; done; }\n";
+  std::string script = "#!/bin/sh\necho >> '" + standIn.File("CALLS") + "'\n" + "released() { until [ -e '" +
+                       standIn.File("RELEASE") + "' ] " + untilThere + "counted() { until [ \"$(cat '" +
+                       standIn.File("COUNTED") + "' 2>/dev/null)\" -ge $1 ] 2>/dev/null " + untilThere +
+                       "listing() { [ -e '" + standIn.File("HOLD") + "' ] || return 0; : > '" + standIn.File("ASKED") +
+                       "'; until [ -e '" + standIn.File("LISTING") + "' ] " + untilThere;
+  if (road.program)
+    script += "[ \"$1\" = x ] || { listing; exec " + real + " \"$@\"; }\n";
+  else
+    script += "case \" $* \" in *\" unpack \"*) ;; *) listing; exec " + real + " \"$@\";; esac\n";
   script += "echo $$ >> '" + standIn.File("PIDS") + "'\n";
-  const std::string step = "echo >> '" + standIn.File("STEPS") + "'; sleep 0.05";
+  // 7zz writes beside the stage, from where its files are moved in.
+  const std::string staged = road.program
+                                 ? "for a; do shift; case $a in -o*) stage=${a#-o}; set -- \"$@\" \"$a.all\";; -i@*) "
+                                   "list=${a#-i@}; set -- \"$@\" \"$a\";; *) set -- \"$@\" \"$a\";; esac; done\n"
+                                 : "";
+  const std::string step = "echo >> '" + standIn.File("STEPS") + "'; n=$((n + 1))";
   const std::string ended = "; : > '" + standIn.File("ENDED") + "'\n";
   switch (unpacking) {
+    case Unpacking::Whole:
+      return script + "exec " + real + " \"$@\"\n";
     case Unpacking::Spinning:
       return script + "while :; do :; done\n";
     case Unpacking::Slowly:
       if (road.program)
-        return script + "/usr/bin/7zz \"$@\" > /dev/null && while IFS= read -r name; do mv \"$stage.all/$name\" " +
-               "\"$stage/$name\"; " + step + "; done < \"$list\"\n";
-      return script + "'" + helper + "' \"$@\" | while IFS= read -r line; do printf '%s\\n' \"$line\"; " + step +
-             "; done\n";
+        return script + staged + "/usr/bin/7zz \"$@\" > /dev/null && n=0 && while IFS= read -r name; do " +
+               "[ $n = 0 ] || counted $n; mv \"$stage.all/$name\" \"$stage/$name\"; " + step + "; done < \"$list\"\n";
+      return script + real + " \"$@\" | { n=0; while IFS= read -r line; do [ $n = 0 ] || counted $n; " +
+             "printf '%s\\n' \"$line\"; " + step + "; done; }\n";
     case Unpacking::Gated:
       if (road.program)
-        return script + "/usr/bin/7zz \"$@\" > /dev/null && m=0 && while IFS= read -r name; do mv " +
+        return script + staged + "/usr/bin/7zz \"$@\" > /dev/null && m=0 && while IFS= read -r name; do mv " +
                "\"$stage.all/$name\" \"$stage/$name\"; m=$((m + 1)); [ $m = 1 ] && released; done < \"$list\"" + ended;
-      return script + "'" + helper + "' \"$@\" | { IFS= read -r line; printf '%s\\n' \"$line\"; released; cat; }" +
-             ended;
+      return script + real + " \"$@\" | { IFS= read -r line; printf '%s\\n' \"$line\"; released; cat; }" + ended;
   }
   return script;
+}
+
+// Work limits for the runs after the reader's listing, never for the listing: it is held at its
+// start (HOLD) until a turn of events after it began, which puts `work` in force, its own limits
+// taken already. An instrumented reader's own start and end take a good part of a tight limit, the
+// more so on a loaded machine. The limits before come back at the end.
+class LimitsAfterTheListing {
+ public:
+  LimitsAfterTheListing(const StandIn& standIn, const platform::WorkTime& work)
+      : before_(platform::rar::CurrentRunSettings().work),
+        turns_([asked = standIn.File("ASKED"), go = standIn.File("LISTING"), work] {
+          if (!fs::exists(asked) || fs::exists(go)) return;
+          platform::rar::CurrentRunSettings().work = work;
+          pmtest::WriteFile(go, "");
+        }) {
+    pmtest::WriteFile(standIn.File("HOLD"), "");
+  }
+  ~LimitsAfterTheListing() { platform::rar::CurrentRunSettings().work = before_; }
+  LimitsAfterTheListing(const LimitsAfterTheListing&) = delete;
+  LimitsAfterTheListing& operator=(const LimitsAfterTheListing&) = delete;
+
+ private:
+  platform::WorkTime before_;
+  pmtest::EachTurn turns_;
+};
+
+// A second of processor time for a reader of an archive that holds next to nothing on disk.
+platform::WorkTime ASecondOfWork() {
+  platform::WorkTime work;
+  work.baseCpuMs = 1000;
+  work.bytesPerCpuSecond = uint64_t{1} << 30;
+  return work;
 }
 
 class SevenZipRunTest : public SevenZipListerTest {
@@ -579,16 +625,14 @@ class SevenZipRunTest : public SevenZipListerTest {
     for (int i = 1; i <= count; ++i) pages.emplace_back("p" + std::to_string(i) + ".jpg", "page " + std::to_string(i));
     return Pack(road.pack, name + "." + road.extension, pages);
   }
-  // The stand-in reads for `road` from now on.
+  // The stand-in reads for `road` from now on, the real reader for the other.
   StandIn Use(const Road& road, Unpacking unpacking) {
     const StandIn standIn{pmtest::FreshFolder("stand-in")};
     const std::string script = standIn.File("reader");
     std::ofstream(script) << StandInScript(road, unpacking, standIn);
     fs::permissions(script, fs::perms::owner_all);
-    if (road.program)
-      modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = script;
-    else
-      settings->helper = script;
+    modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = road.program ? script : "/usr/bin/7zz";
+    settings->helper = road.program ? "" : script;
     return standIn;
   }
   // Serves page NAME (with a box when it fails) and reads it.
@@ -611,7 +655,8 @@ class SevenZipRunTest : public SevenZipListerTest {
 };
 
 // A reader that takes long but goes on writing is never stopped, whatever the clock says: each of
-// its files takes 20 s on the installed clock here, the run minutes.
+// its files takes 20 s on the installed clock here, the run minutes. The clock moves for a file
+// before the next one comes, however late the run looks at what the reader did.
 TEST_F(SevenZipRunTest, AReaderWritingSlowlyButSteadilyIsNeverStoppedByTheClock) {
   for (const Road& road : kRoads) {
     SCOPED_TRACE(road.name);
@@ -620,13 +665,19 @@ TEST_F(SevenZipRunTest, AReaderWritingSlowlyButSteadilyIsNeverStoppedByTheClock)
     size_t steps = 0;
     const pmtest::EachTurn turns([&] {
       const size_t now = Lines(standIn.File("STEPS"));
-      clock.Advance(20000 * static_cast<int64_t>(now - std::min(now, steps)));
-      steps = std::max(steps, now);
+      if (now <= steps) return;
+      clock.Advance(20000 * static_cast<int64_t>(now - steps));
+      steps = now;
+      pmtest::WriteFile(standIn.File("COUNTED"), std::to_string(steps));
     });
     const int64_t start = clock.Milliseconds();
     ASSERT_TRUE(ListOnly(path));
     EXPECT_EQ(Serve(path, "p8.jpg"), "page 8");
-    FinishSevenZipRun();
+    // The events go on while the run ends: the reader's last lines wait for the ones before.
+    EXPECT_TRUE(pmtest::WaitUntil([] {
+      tk::DoEvents();
+      return !modUn7Zip::PollRun();
+    }));
     EXPECT_EQ(Pages(), (Texts{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg", "p7.jpg", "p8.jpg"}));
     EXPECT_GT(clock.Milliseconds() - start, 90000);
     EXPECT_TRUE(host.MsgBoxes().empty());
@@ -655,12 +706,15 @@ TEST_F(SevenZipRunTest, TheFirstPageIsReadWhileItsRunGoesOnAndTheRestAsTheyLand)
 // A reader that spins is stopped once it spent its span of processor time without reading or
 // writing, however long the clock says it ran, and the box names the limit and the page.
 TEST_F(SevenZipRunTest, ASpinningReaderIsStoppedAndTheBoxNamesTheLimitAndThePage) {
-  settings->work.stallCpuMs = 200;
+  // The clock moves a second each turn: no run stands still long enough to be stopped for it.
   settings->work.stillMs = 3600 * 1000;
+  platform::WorkTime spinning = settings->work;
+  spinning.stallCpuMs = 200;
   for (const Road& road : kRoads) {
     SCOPED_TRACE(road.name);
     const std::string path = PackPages(road, "spinning", 3);
     const StandIn standIn = Use(road, Unpacking::Spinning);
+    const LimitsAfterTheListing limits(standIn, spinning);
     const pmtest::EachTurn turns([&] { clock.Advance(1000); });
     const size_t before = host.MsgBoxes().size();
     host.AnswerMsgBox(tk::vbOK);
@@ -678,12 +732,12 @@ TEST_F(SevenZipRunTest, ASpinningReaderIsStoppedAndTheBoxNamesTheLimitAndThePage
 // while, so it never spins, and its processor time is bounded by what the file holds (a few
 // blocks), not by its apparent size, which would allow hours here.
 TEST_F(SevenZipRunTest, AReaderGoingThroughAHoleIsStoppedByTheWorkOfWhatTheArchiveHolds) {
-  settings->work.baseCpuMs = 1000;
-  settings->work.bytesPerCpuSecond = uint64_t{1} << 30;
   const std::string path = folder + "/hole.cb7";
   ASSERT_TRUE(sevenziptest::WriteSolidWithHoles(
       path, {{"p1.jpg", "page 1"}, {"hole.bin", "", uint64_t{1} << 40}, {"p2.jpg", "page 2"}}));
   ASSERT_LT(platform::ArchiveBytesHeld(path), uint64_t{1} << 20);
+  const StandIn standIn = Use(kRoads[0], Unpacking::Whole);
+  const LimitsAfterTheListing limits(standIn, ASecondOfWork());
   const size_t before = host.MsgBoxes().size();
   host.AnswerMsgBox(tk::vbOK);
   ASSERT_TRUE(ListOnly(path));
@@ -721,17 +775,13 @@ TEST_F(SevenZipRunTest, APageBeforeAHoleIsReadWhile7zzGoesOnThroughIt) {
 // A page read ahead whose reader a limit stopped is no missing page: it is left to its show, which
 // tells the limit at once, without reading the archive through again for it.
 TEST_F(SevenZipRunTest, APageReadAheadWhoseReaderALimitStoppedIsLeftToItsShowWhichTellsItAtOnce) {
-  settings->work.baseCpuMs = 1000;
-  settings->work.bytesPerCpuSecond = uint64_t{1} << 30;
   const std::string path = folder + "/hole.cb7";
   ASSERT_TRUE(sevenziptest::WriteSolidWithHoles(
       path, {{"p1.jpg", "page 1"}, {"hole.bin", "", uint64_t{1} << 40}, {"p2.jpg", "page 2"}}));
   // The helper, counting its runs.
-  const std::string runs = folder + "/runs", counting = folder + "/counting-helper";
-  std::ofstream(counting) << "#!/bin/sh\necho run >> '" << runs << "'\nexec '"
-                          << rartest::BesideTests("pelmorad-rar-helper") << "' \"$@\"\n";
-  fs::permissions(counting, fs::perms::owner_all);
-  settings->helper = counting;
+  const StandIn standIn = Use(kRoads[0], Unpacking::Whole);
+  const LimitsAfterTheListing limits(standIn, ASecondOfWork());
+  const std::string runs = standIn.File("CALLS");
   ASSERT_TRUE(ListOnly(path));
   EXPECT_EQ(Serve(path, "p1.jpg"), "page 1");
   const uint64_t leftBefore = containers::PagesLeftToShow();

@@ -28,6 +28,7 @@ namespace {
 using pmtest::EnsureCoreApplication;
 using pmtest::PrivateBus;
 using pmtest::RunEvents;
+using pmtest::RunEventsUntil;
 using pmtest::ScopedVariable;
 
 constexpr int kCheckEveryMs = 10;
@@ -81,7 +82,7 @@ class IdleInhibitorBus : public testing::Test {
     serviceConnection = true;
   }
   bool WaitForCalls(size_t count) {
-    return RunEvents(5000, [&] { return service.CallCount() >= count; });
+    return RunEventsUntil([&] { return service.CallCount() >= count; });
   }
 
   PrivateBus bus;
@@ -132,7 +133,7 @@ TEST_F(IdleInhibitorBus, WithoutTheServiceNothingIsAskedAgainUntilThePokesHaveSt
   platform::DesktopIdleInhibitor inhibitor(bus.address, kCheckEveryMs);
   inhibitor.Poke();
   // Its question goes out as soon as it is on the bus, and the bus refuses it at once.
-  ASSERT_TRUE(RunEvents(5000, [&] { return clients() > before; }));
+  ASSERT_TRUE(RunEventsUntil([&] { return clients() > before; }));
   RunEvents(300);
   // The service comes up while the slideshow runs: it is not asked during this one.
   OfferService();
@@ -192,7 +193,7 @@ TEST_F(IdleInhibitorBus, TheDisplaysIdleTimeIsRestartedWhileNoInhibitionIsHeld) 
       inhibitor.Poke();
       return resets == before;
     };
-    ASSERT_TRUE(RunEvents(5000, pokeLeavesDisplay));
+    ASSERT_TRUE(RunEventsUntil(pokeLeavesDisplay));
     EXPECT_TRUE(pokeLeavesDisplay());
     clock.Advance(platform::kIdleLapseMs);
     const size_t calls = service.CallCount();

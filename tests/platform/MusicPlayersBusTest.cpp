@@ -39,11 +39,11 @@ std::string StateIn(const Round& round, const std::string& busName) {
   return "";
 }
 
-// Rounds until one shows what `done` looks for (or 5 s): the bus is joined, and the players
-// answer, as fast as the machine lets them. Returns the last round.
+// Rounds until one shows what `done` looks for (or the tests' deadline passes): the bus is joined,
+// and the players answer, as fast as the machine lets them. Returns the last round.
 Round RoundWhen(SessionBusMusicPlayers& players, const std::function<bool(const Round&)>& done) {
   Round round;
-  pmtest::RunEvents(5000, [&] {
+  pmtest::RunEventsUntil([&] {
     round = players.Players();
     if (done(round)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -75,15 +75,15 @@ class MusicPlayersBus : public testing::Test {
     environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus.address));
     player->setProcessEnvironment(environment);
     player->start(FAKE_MPRIS_PLAYER, arguments);
-    ASSERT_TRUE(player->waitForReadyRead(5000)) << player->readAllStandardError().toStdString();
+    ASSERT_TRUE(player->waitForReadyRead(pmtest::DeadlineMs())) << player->readAllStandardError().toStdString();
     ASSERT_EQ(player->readLine().trimmed().toStdString(), "ready");
     started.push_back(std::move(player));
   }
 
-  // The lines the player logged, once `line` is among them (or after 5 s).
+  // The lines the player logged, once `line` is among them (or once the tests' deadline passed).
   std::vector<std::string> WaitForLog(const std::string& log, const std::string& line) {
     std::vector<std::string> lines;
-    pmtest::RunEvents(5000, [&] {
+    pmtest::RunEventsUntil([&] {
       lines.clear();
       QFile file(QString::fromStdString(log));
       if (file.open(QIODevice::ReadOnly))
@@ -196,8 +196,9 @@ TEST_F(MusicPlayersBus, APlayerThatNeverAnswersIsLeftOutAndTheOthersAreStillRead
   QElapsedTimer elapsed;
   elapsed.start();
   const Round round = players.Players();
-  // Far below the bus's own 25-s default: the round waited for the hung player within its bound.
-  EXPECT_LT(elapsed.elapsed(), 5000);
+  // Below the bus's own 25-s default, however loaded the machine: the round waited for the hung
+  // player within its bound of a tenth of a second, not for the bus to give up.
+  EXPECT_LT(elapsed.elapsed(), 20000);
   ASSERT_EQ(NamesOf(round), std::vector<std::string>({"org.mpris.MediaPlayer2.fine"}));
   EXPECT_EQ(round[0].title, "Still here");
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace pmtest {
 
@@ -31,6 +32,16 @@ inline bool RunEvents(
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   return done();
+}
+
+// The tests' deadline, as Qt's waits take it: only a failing test meets it.
+inline int DeadlineMs() {
+  return static_cast<int>(WaitDeadline().count());
+}
+
+// Lets events run until `done` holds or the deadline passes; false when it never did.
+inline bool RunEventsUntil(const std::function<bool()>& done) {
+  return RunEvents(DeadlineMs(), done);
 }
 
 // The number a bus gives the next connection it takes (":1.<n>", counted up), by taking one.
@@ -57,7 +68,7 @@ class PrivateBus {
                           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
                           "</busconfig>\n");
     daemon_.start("dbus-daemon", {"--nofork", "--print-address=1", QString::fromStdString("--config-file=" + config)});
-    if (daemon_.waitForReadyRead(5000)) address = daemon_.readLine().trimmed().toStdString();
+    if (daemon_.waitForReadyRead(DeadlineMs())) address = daemon_.readLine().trimmed().toStdString();
   }
   ~PrivateBus() {
     daemon_.kill();

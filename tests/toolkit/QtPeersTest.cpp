@@ -34,6 +34,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/qt/QtPeers.h"
 #include "support/TestFolders.h"
+#include "support/Waits.h"
 
 namespace tktest {
 namespace {
@@ -669,7 +670,8 @@ TEST_F(QtToolkitTest, TheDisplaysFileDialogShowsFilterTextsAndMatchesPatternsWit
     const QModelIndex listed = model->index(QString::fromStdString(folder));
     QElapsedTimer waited;
     waited.start();
-    while (model->rowCount(listed) < 2 && waited.elapsed() < 5000) QCoreApplication::processEvents();
+    while (model->rowCount(listed) < 2 && waited.elapsed() < pmtest::WaitDeadline().count())
+      QCoreApplication::processEvents();
     for (int row = 0; row < model->rowCount(listed); ++row) {
       const QModelIndex entry = model->index(row, 0, listed);
       if (model->flags(entry) & Qt::ItemIsEnabled) offered.push_back(model->fileName(entry).toStdString());
