@@ -200,6 +200,9 @@ int RunViewer(std::vector<std::string> paths) {
   // The display going away under the program ends it with what the unload saves without a window.
   tk::SetDisplayLostProcedure(mainwindow::EndWithoutDisplay);
   if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
+  // Asked to end while the display opened: no window is made, which would start the display's
+  // services (their threads) only now.
+  if (platform::EndRequested()) return platform::RunProgramLoop();
   // From now on, until it ends, this copy is the one later copies may hand their paths to.
   ListenAsViewer();
   // On its own thread, before the first document opens (an archive may take long to unpack): what

@@ -1,14 +1,19 @@
 #include "platform/toolkit/qt/QtApplication.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 #include <QAccessible>
 #include <QByteArray>
 #include <QStringList>
+#include <QThreadPool>
 
 #include "platform/EndRequest.h"
 #include "platform/shell/IdleInhibitor.h"
@@ -85,6 +90,36 @@ void SettleSessionBus() {
   }
 }
 
+// Qt's painting, smooth scaling and conversions share large work out over its global thread pool,
+// which makes its threads at the first large fill and lets each go after 30 s idle, so a paint could
+// start threads at any later moment, the end's included, and the pool cannot be told to start none.
+// They are made here, with the display, and kept. Each task holds its thread until all have one (or
+// the bound has passed: the pool then makes the rest when it needs them, as before).
+constexpr std::chrono::seconds kMeetingBound{2};
+
+void MakeQtPoolThreads() {
+  struct Meeting {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int arrived = 0;
+  };
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setExpiryTimeout(-1);
+  const int count = pool->maxThreadCount();
+  auto meeting = std::make_shared<Meeting>();
+  const auto allArrived = [meeting, count] { return meeting->arrived >= count; };
+  for (int i = 0; i < count; ++i) {
+    pool->start([meeting, allArrived] {
+      std::unique_lock lock(meeting->mutex);
+      ++meeting->arrived;
+      meeting->changed.notify_all();
+      meeting->changed.wait_for(lock, kMeetingBound, allArrived);
+    });
+  }
+  std::unique_lock lock(meeting->mutex);
+  meeting->changed.wait_for(lock, kMeetingBound, allArrived);
+}
+
 }  // namespace
 
 void UseDevicePixels() {
@@ -106,6 +141,7 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previous);
   SettleSessionBus();
+  if (!platform::EndRequested()) MakeQtPoolThreads();
   return app;
 }
 
