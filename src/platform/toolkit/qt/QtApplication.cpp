@@ -93,8 +93,9 @@ void SettleSessionBus() {
 // Qt's painting, smooth scaling and conversions share large work out over its global thread pool,
 // which makes its threads at the first large fill and lets each go after 30 s idle, so a paint could
 // start threads at any later moment, the end's included, and the pool cannot be told to start none.
-// They are made here, with the display, and kept. Each task holds its thread until all have one (or
-// the bound has passed: the pool then makes the rest when it needs them, as before).
+// They are made here, with the display, and kept: the pool starts a thread for each task while the
+// others hold theirs, and each task holds its thread until all have one (or the bound has passed:
+// the pool then makes the rest when it needs them, as before). Nothing waits for them here.
 constexpr std::chrono::seconds kMeetingBound{2};
 
 void MakeQtPoolThreads() {
@@ -116,8 +117,6 @@ void MakeQtPoolThreads() {
       meeting->changed.wait_for(lock, kMeetingBound, allArrived);
     });
   }
-  std::unique_lock lock(meeting->mutex);
-  meeting->changed.wait_for(lock, kMeetingBound, allArrived);
 }
 
 }  // namespace
