@@ -23,6 +23,8 @@
 //     socket, stores its window ("window") as the receiver and records "listening"; for each path it
 //     is sent, answers "taken", records "taken" and stops itself; continued, sends its answer and
 //     records "answered", or "sender-gone" when the sender has closed. Runs until killed.
+//   handoff_peer answer-never <record file>
+//     The same receiver, running, that reads each path, records "read" and never answers.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -159,7 +161,9 @@ bool SendByte(int connection, uint8_t byte) {
   return platform::detail::SendAll(connection, std::string(1, static_cast<char>(byte)));
 }
 
-int AnswerStopping() {
+// Answers each path, stopping itself between its two answers; or (`stopping` false) holds each
+// connection unanswered.
+int AnswerAsAReceiverOfItsOwn(bool stopping) {
   const std::string path = platform::detail::SocketPathOf(platform::InstanceFolder(), getpid());
   platform::detail::SocketAddress address;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -172,6 +176,10 @@ int AnswerStopping() {
     const int connection = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
     const std::string handed = ReadMessage(connection);
+    if (!stopping) {
+      pmtest::AppendRecord(recordFile, "read", handed);
+      continue;  // the connection stays open, unanswered
+    }
     if (!handed.empty() && SendByte(connection, platform::kHandOffTaken)) {
       pmtest::AppendRecord(recordFile, "taken", handed);
       raise(SIGSTOP);
@@ -202,9 +210,9 @@ int main(int argc, char** argv) {
     recordFile = args[1];
     return HoldClaimStopped();
   }
-  if (args.size() == 2 && args[0] == "answer-stopping") {
+  if (args.size() == 2 && (args[0] == "answer-stopping" || args[0] == "answer-never")) {
     recordFile = args[1];
-    return AnswerStopping();
+    return AnswerAsAReceiverOfItsOwn(args[0] == "answer-stopping");
   }
   return 2;
 }

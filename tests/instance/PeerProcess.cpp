@@ -41,6 +41,10 @@ bool PeerProcess::StartStoppingReceiver() {
   return Run("answer-stopping", {}, [this] { return Listening(); });
 }
 
+bool PeerProcess::StartSilentReceiver() {
+  return Run("answer-never", {}, [this] { return Listening(); });
+}
+
 bool PeerProcess::Signal(int signal, bool stopped) {
   return kill(process_.Pid(), signal) == 0 && WaitUntil([&] { return platform::ProcessStopped(Id()) == stopped; });
 }

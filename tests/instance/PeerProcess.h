@@ -25,8 +25,9 @@ class PeerProcess {
   // waits until it is stopped.
   bool StartStoppedClaimHolder();
   // Starts a receiver of its own that stops itself between its two answers (`handoff_peer
-  // answer-stopping`), and waits until it listens.
+  // answer-stopping`), or one that never answers (`answer-never`), and waits until it listens.
   bool StartStoppingReceiver();
+  bool StartSilentReceiver();
   // SIGSTOP, or SIGCONT, and waits until the peer is stopped, or runs.
   bool Pause();
   bool Resume();
