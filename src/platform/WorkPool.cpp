@@ -72,6 +72,7 @@ class Gang {
  public:
   Gang() {
     const int cores = UsableCores();
+    const EndSignalsHeldBack held;
     try {
       for (int i = 1; i < cores; ++i) threads_.emplace_back([this] { Serve(); });
     } catch (const std::exception&) {
@@ -199,6 +200,7 @@ struct BackgroundLane::State {
   // starts a thread once it is, and the lane takes no job. False when the lane has none.
   bool HasThreads() {
     if (threads.empty() && !EndRequested()) {
+      const EndSignalsHeldBack held;
       for (int i = 0; i < workers; ++i) threads.emplace_back([this] { Serve(priority); });
     }
     return !threads.empty();

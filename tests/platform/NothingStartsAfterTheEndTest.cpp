@@ -1,16 +1,24 @@
 // Once the program's end is asked for, nothing starts a thread: each thing that would start one at
 // its first use, in a process of its own (a pool once made serves every later call) that has opened
-// the display as the program does.
+// the display as the program does. The end is asked as soon as the signal comes: the thread of the
+// windows takes it, never one that may wait to run.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "PictureFixtures.h"
 #include "platform/EndRequest.h"
+#include "platform/Process.h"
 #include "platform/ThreadStarts.h"
 #include "platform/WorkPool.h"
 #include "platform/codecs/Codecs.h"
@@ -113,6 +121,51 @@ TEST(NothingStartsAfterTheEnd, QtsPoolHasItsThreadsFromTheDisplaysOpening) {
     SCOPED_TRACE(c.name);
     pmtest::ExpectNoFaultsInFreshProcess([&c] { return ThreadsStartedBy(c.start, false); });
   }
+}
+
+// Whether a thread or a process holds back every one of the end's signals ("SigBlk" in its status,
+// a bit a signal from 1 up).
+bool HoldsBackTheEndsSignals(const std::string& status) {
+  std::ifstream file(status);
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("SigBlk:", 0) != 0) continue;
+    const uint64_t held = std::stoull(line.substr(7), nullptr, 16);
+    const auto heldBack = [held](int signal) { return (held >> (signal - 1) & 1) != 0; };
+    const std::array<int, 3> end = platform::EndSignals();
+    return std::all_of(end.begin(), end.end(), heldBack);
+  }
+  return false;
+}
+
+// Which threads take the end's signals, besides the thread of the windows, once the display is open
+// and the work pool has its threads; and whether a program started from one of those takes them.
+std::string ThreadsTakingTheEndsSignals() {
+  static int argc = 1;
+  static char name[] = "pelmorad";
+  static char* argv[] = {name, nullptr};
+  const auto application = tk::qt::OpenDisplay(argc, argv);
+  if (!application) return "no display";
+  platform::ParallelFor(0, 64, 64, [](int, int) {});
+  platform::ChildProcess program;
+  platform::BackgroundJobs().Post([&program](std::stop_token) {
+    program.Start({"sleep", {"60"}});
+    return platform::Completion{};
+  });
+  platform::BackgroundJobs().WaitIdle();
+  RunOnLane(platform::WaitedJobs());
+  std::string faults;
+  const std::string own = std::to_string(getpid());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    const bool windows = task.path().filename() == own;
+    if (HoldsBackTheEndsSignals(task.path() / "status") == windows) faults += task.path().filename().string() + " ";
+  }
+  if (HoldsBackTheEndsSignals("/proc/" + std::to_string(program.Pid()) + "/status")) faults += "the program";
+  program.Kill();
+  return faults;
+}
+
+TEST(NothingStartsAfterTheEnd, OnlyTheThreadOfTheWindowsTakesTheEndsSignals) {
+  pmtest::ExpectNoFaultsInFreshProcess(ThreadsTakingTheEndsSignals);
 }
 
 }  // namespace

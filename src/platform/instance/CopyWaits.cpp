@@ -1,7 +1,6 @@
 #include "platform/instance/CopyWaits.h"
 
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "platform/EndRequest.h"
@@ -27,8 +26,9 @@ bool ProcessStopped(InstanceId process) {
 CopyWait WaitOnCopy(std::chrono::milliseconds bound, const std::function<InstanceId()>& copy, const CopyLook& done) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + bound;
+  constexpr Clock::time_point kNotStopped = Clock::time_point::max();
   InstanceId watched = 0;
-  std::optional<Clock::time_point> stoppedSince;
+  Clock::time_point stoppedSince = kNotStopped;
   for (;;) {
     if (done(kLookEvery)) return CopyWait::Done;
     if (EndRequested()) return CopyWait::EndAsked;
@@ -36,11 +36,11 @@ CopyWait WaitOnCopy(std::chrono::milliseconds bound, const std::function<Instanc
     const InstanceId looked = copy();
     if (looked != watched || !ProcessStopped(looked)) {
       watched = looked;
-      stoppedSince.reset();
-    } else if (!stoppedSince) {
+      stoppedSince = kNotStopped;
+    } else if (stoppedSince == kNotStopped) {
       stoppedSince = now;
     }
-    if (stoppedSince && now - *stoppedSince >= kCopyStoppedFor) return CopyWait::Stopped;
+    if (stoppedSince <= now - kCopyStoppedFor) return CopyWait::Stopped;
     if (now >= deadline) return CopyWait::TooLong;
   }
 }

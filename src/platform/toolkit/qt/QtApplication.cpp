@@ -82,7 +82,10 @@ void SettleSessionBus() {
   const std::string before = given != nullptr ? given : "";
   const std::string address = platform::SessionBusAddress();
   setenv(kBusVariable, address.empty() ? kNoBus : address.c_str(), 1);
-  QAccessible::isActive();
+  {
+    const platform::EndSignalsHeldBack held;
+    QAccessible::isActive();
+  }
   if (given != nullptr) {
     setenv(kBusVariable, before.c_str(), 1);
   } else {
@@ -109,6 +112,7 @@ void MakeQtPoolThreads() {
   const int count = pool->maxThreadCount();
   auto meeting = std::make_shared<Meeting>();
   const auto allArrived = [meeting, count] { return meeting->arrived >= count; };
+  const platform::EndSignalsHeldBack held;
   for (int i = 0; i < count; ++i) {
     pool->start([meeting, allArrived] {
       std::unique_lock lock(meeting->mutex);
@@ -137,7 +141,13 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
   // global menu (on the session bus) for them.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QtMessageHandler previous = qInstallMessageHandler(FatalMeansNoDisplay);
-  auto app = std::make_unique<QApplication>(argc, argv);
+  std::unique_ptr<QApplication> app;
+  {
+    // The display's threads (its connection's reader here, the bus's and Qt's pool below) leave the
+    // end's signals to this one.
+    const platform::EndSignalsHeldBack held;
+    app = std::make_unique<QApplication>(argc, argv);
+  }
   qInstallMessageHandler(previous);
   SettleSessionBus();
   if (!platform::EndRequested()) MakeQtPoolThreads();
