@@ -3,6 +3,8 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/MainWindowHooks.h"
@@ -66,7 +68,8 @@ constexpr int kExitNoDisplay = 1;  // the display layer has said why
 // for it a little.
 constexpr int kHandleWaits = 10;
 constexpr float kHandleWaitSeconds = 0.1f;
-// How long a start waits for the copy started just before it to show its window.
+// How long a start waits for the copy started just before it to show its window, a loaded
+// machine's start included; one that is stopped is not waited for (platform::WaitOnCopy).
 constexpr std::chrono::seconds kStartClaimWait{10};
 
 bool IsArchivePath(const std::string& path) {
@@ -82,21 +85,42 @@ void InstallProgramHooks() {
   InstallProgramJobRunners();
 }
 
+std::optional<CopyNotAnswering> NotAnswering(bool stopped, bool tooLong, platform::InstanceId copy) {
+  if (!stopped && !tooLong) return std::nullopt;
+  return CopyNotAnswering{copy, stopped};
+}
+
 // Hands the paths, in order, to the running copy whose handle is stored; how many it took. A
-// copy that does not confirm receipt (it died after the test, or is closing) takes none of the
-// rest, which this process then opens itself.
-size_t HandOffPaths(const std::vector<std::string>& paths) {
+// copy that does not confirm receipt (it died after the test, is closing, is stopped or too slow)
+// takes none of the rest, which this process then opens itself; `notAnswering` is set when it did
+// not answer.
+size_t HandOffPaths(const std::vector<std::string>& paths, std::optional<CopyNotAnswering>& notAnswering) {
   core::WindowHandle receiver = modEnqueueFromExplorer::GetRunningInstanceWindow();
-  if (!IsArchivePath(paths.front())) {
+  // A copy that stopped while it held the claim stores no handle.
+  if (!IsArchivePath(paths.front()) && !(notAnswering && notAnswering->stopped)) {
     for (int wait = 0; wait < kHandleWaits && receiver == 0; ++wait) {
       ui::WaitSeconds(kHandleWaitSeconds);
       receiver = modEnqueueFromExplorer::GetRunningInstanceWindow();
     }
   }
   size_t taken = 0;
-  while (receiver != 0 && taken < paths.size() && modEnqueueFromExplorer::SendPathToInstance(receiver, paths[taken]))
+  while (receiver != 0 && taken < paths.size()) {
+    const platform::HandOffResult result = modEnqueueFromExplorer::SendPathToInstance(receiver, paths[taken]);
+    if (result != platform::HandOffResult::Taken) {
+      if (auto copy = NotAnswering(result == platform::HandOffResult::Stopped,
+                                   result == platform::HandOffResult::TooLong, platform::ProcessOfWindow(receiver)))
+        notAnswering = copy;
+      break;
+    }
     ++taken;
+  }
   return taken;
+}
+
+// In words, once this copy's window shows, why it opens what a running copy would have taken.
+void SayCopyDidNotAnswer(const CopyNotAnswering& copy) {
+  const char* key = copy.stopped ? "FRMMSGBOX_COPYSTOPPED" : "FRMMSGBOX_COPYNOTANSWERING";
+  modMainStart::ShowGuardedBox(AppLanguage.GetFilledString(key, {std::to_string(copy.copy)}), tk::vbExclamation);
 }
 
 // Steps 6 to 26: the shared state, the settings, the language, the outside programs, the
@@ -187,7 +211,7 @@ void ShowFirstWindow(const StartDocument& document, const std::vector<std::strin
   ShowMainWindowAndOpen(document, morePaths);
 }
 
-int RunViewer(std::vector<std::string> paths) {
+int RunViewer(std::vector<std::string> paths, const std::optional<CopyNotAnswering>& notAnswering) {
   // Asked to end before any window (while the paths were handed over): nothing is done yet that an
   // unload would keep, and opening the display would only start more.
   if (platform::EndRequested()) return 0;
@@ -195,6 +219,9 @@ int RunViewer(std::vector<std::string> paths) {
   // The display going away under the program ends it with what the unload saves without a window.
   tk::SetDisplayLostProcedure(mainwindow::EndWithoutDisplay);
   if (!platform::OpenDisplay(kProgramName, kProgramTitle)) return kExitNoDisplay;
+  // Asked to end while the display opened: no window is made, which would start the display's
+  // services (their threads) only now.
+  if (platform::EndRequested()) return platform::RunProgramLoop();
   // From now on, until it ends, this copy is the one later copies may hand their paths to.
   ListenAsViewer();
   // On its own thread, before the first document opens (an archive may take long to unpack): what
@@ -208,6 +235,7 @@ int RunViewer(std::vector<std::string> paths) {
     const StartDocument document = StartDocumentOf(paths);
     if (!paths.empty()) paths.erase(paths.begin());
     ShowFirstWindow(document, paths);
+    if (notAnswering && !platform::EndRequested()) SayCopyDidNotAnswer(*notAnswering);
   }
   const int exitCode = platform::RunProgramLoop();
   StopTempCleanup();
@@ -223,10 +251,15 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 
 }  // namespace
 
-bool StartOrHandOver(std::vector<std::string>& paths) {
-  platform::TakeStartClaim(paths.empty() ? std::chrono::seconds(0) : kStartClaimWait);
-  if (paths.empty() || !platform::AnotherInstanceRunning()) return true;
-  paths.erase(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(HandOffPaths(paths)));
+bool StartOrHandOver(std::vector<std::string>& paths, std::optional<CopyNotAnswering>* notAnswering) {
+  const platform::StartClaim claim =
+      platform::TakeStartClaim(paths.empty() ? std::chrono::seconds(0) : kStartClaimWait);
+  if (paths.empty()) return true;
+  std::optional<CopyNotAnswering> silent =
+      NotAnswering(claim.wait == platform::CopyWait::Stopped, claim.wait == platform::CopyWait::TooLong, claim.holder);
+  if (platform::AnotherInstanceRunning())
+    paths.erase(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(HandOffPaths(paths, silent)));
+  if (notAnswering != nullptr) *notAnswering = silent;
   return !paths.empty();
 }
 
@@ -264,8 +297,9 @@ int Main(int argc, char** argv) {
   modManageFiles::InitShellFileOperation();
   modMainStart::WorkerMode = modMainStart::OpenedFromExplorer = false;
   std::vector<std::string> paths = request.paths;
-  if (!StartOrHandOver(paths)) return 0;
-  return RunViewer(std::move(paths));
+  std::optional<CopyNotAnswering> notAnswering;
+  if (!StartOrHandOver(paths, &notAnswering)) return 0;
+  return RunViewer(std::move(paths), notAnswering);
 }
 
 }  // namespace app

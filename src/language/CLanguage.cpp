@@ -35,6 +35,16 @@ std::string CLanguage::GetString(std::string_view a_sKey) const {
   return std::string(kNotFound);
 }
 
+std::string CLanguage::GetFilledString(std::string_view a_sKey, std::initializer_list<std::string> values) const {
+  std::string text = GetString(a_sKey);
+  int number = 0;
+  for (const std::string& value : values) {
+    const std::string mark = "%" + std::to_string(++number);
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+  }
+  return text;
+}
+
 std::string CLanguage::GetNotFoundString() const {
   return std::string(kNotFound);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ class CLanguage {
   // The text of a key exactly as stored (edge blanks and CR LF included); keys compare without
   // regard to letter case; "*Error*" when the selected language lacks the key.
   std::string GetString(std::string_view a_sKey) const;
+  // The text of a key with "%1", "%2"... standing for the values in order: each language puts them
+  // where its grammar wants them.
+  std::string GetFilledString(std::string_view a_sKey, std::initializer_list<std::string> values) const;
   // "*Error*": callers compare GetString's answer with it to tell a missing text.
   std::string GetNotFoundString() const;
 

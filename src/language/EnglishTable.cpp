@@ -357,6 +357,11 @@ constexpr LanguageRow kEnglishTexts[] = {
     {"FRMMSGBOX_PASSWORDNOTMATCH", "Passwords typed do not match"},
     {"FRMMSGBOX_FILECANNOTBEREAD", "File cannot be read"},
     {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII", "File cannot be read, name must contain only ASCII characters"},
+    {"FRMMSGBOX_COPYSTOPPED",
+     "The Pelmorad window of process %1 is stopped and does not answer: what you asked to open opens in this new "
+     "window."},
+    {"FRMMSGBOX_COPYNOTANSWERING",
+     "The Pelmorad window of process %1 does not answer: what you asked to open opens in this new window."},
     {"FRMMSGBOX_ERRORSAVINGFILE", "Error saving rotated image file"},
     {"FRMMSGBOX_READONLYFILE", "Read only file"},
     {"FRMMSGBOX_OVERWRITEBOOKMARK", "Overwrite bookmark "},

@@ -1,6 +1,9 @@
 #include "platform/EndRequest.h"
 
+#include <pthread.h>
+
 #include <atomic>
+#include <csignal>
 
 namespace platform {
 namespace {
@@ -14,6 +17,13 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<int> openScopes{0};
 std::atomic<int> givenUpScopes{0};
 
+sigset_t EndSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : EndSignals()) sigaddset(&set, signal);
+  return set;
+}
+
 }  // namespace
 
 void RequestEnd() {
@@ -26,6 +36,22 @@ bool EndRequested() {
 
 void ClearEndRequest() {
   requested.store(false, std::memory_order_relaxed);
+}
+
+std::array<int, 3> EndSignals() {
+  return {SIGTERM, SIGINT, SIGHUP};
+}
+
+EndSignalsHeldBack::EndSignalsHeldBack() {
+  const sigset_t end = EndSignalSet();
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &end, &before);
+  heldBefore_ = sigismember(&before, SIGTERM) == 1;
+}
+
+EndSignalsHeldBack::~EndSignalsHeldBack() {
+  const sigset_t end = EndSignalSet();
+  if (!heldBefore_) pthread_sigmask(SIG_UNBLOCK, &end, nullptr);
 }
 
 GiveUpScope::GiveUpScope() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // Whether the program's end has been asked for: a termination signal, or the end of the user's
 // session. Long work looks here between its pieces, on any thread, and gives up: work on the thread
 // of the windows that never returns to the event loop would otherwise hold the end back until it
@@ -11,6 +13,25 @@ void RequestEnd();
 bool EndRequested();
 // At the end of a test, so the next one starts without the request.
 void ClearEndRequest();
+
+// The signals that ask for the end: SIGTERM, SIGINT and SIGHUP.
+std::array<int, 3> EndSignals();
+
+// The end's signals are the thread of the windows' to take: taken by another thread, the request
+// would wait for that one to run while the thread of the windows went on starting things. While
+// one of these lives, this thread holds them back, one that comes meanwhile is taken as it goes,
+// and the threads it makes meanwhile (the work pool's, a library's) hold them back for good. The
+// programs started take them whatever the starting thread holds back.
+class EndSignalsHeldBack {
+ public:
+  EndSignalsHeldBack();
+  ~EndSignalsHeldBack();
+  EndSignalsHeldBack(const EndSignalsHeldBack&) = delete;
+  EndSignalsHeldBack& operator=(const EndSignalsHeldBack&) = delete;
+
+ private:
+  bool heldBefore_;
+};
 
 // Work the thread of the windows waits for while events run (a page's file and its decode, an
 // archive's run) may also be given up while the program goes on: the reader asked for something

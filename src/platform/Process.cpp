@@ -75,7 +75,7 @@ struct ChildStart {
   char* const* argv;
   const SpawnActions* spawn;
   pid_t parent;
-  sigset_t mask;  // the starting thread's own, for the program
+  sigset_t mask;  // the starting thread's own, but the end's signals, for the program
   int error;      // written by the child when the program could not be started
 };
 
@@ -133,13 +133,16 @@ pid_t SpawnChild(const std::string& program, char* const* argv, const SpawnActio
   if (stack == MAP_FAILED) return -1;
   ChildStart start{path.c_str(), argv, &spawn, getpid(), {}, 0};
   // No signal reaches the child before it has put our handlers away.
-  sigset_t all;
+  sigset_t all, own;
   sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &start.mask);
+  pthread_sigmask(SIG_BLOCK, &all, &own);
+  // The end's signals reach the program, though the threads of our work pool hold them back.
+  start.mask = own;
+  for (const int signal : EndSignals()) sigdelset(&start.mask, signal);
   const pid_t pid =
       clone(RunChildStart, static_cast<char*>(stack) + kStackBytes, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
   const int error = pid < 0 ? errno : start.error;
-  pthread_sigmask(SIG_SETMASK, &start.mask, nullptr);
+  pthread_sigmask(SIG_SETMASK, &own, nullptr);
   munmap(stack, kStackBytes);
   if (pid > 0 && error != 0) {
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {

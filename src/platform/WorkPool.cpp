@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -71,6 +72,7 @@ class Gang {
  public:
   Gang() {
     const int cores = UsableCores();
+    const EndSignalsHeldBack held;
     try {
       for (int i = 1; i < cores; ++i) threads_.emplace_back([this] { Serve(); });
     } catch (const std::exception&) {
@@ -133,9 +135,14 @@ class Gang {
   std::vector<std::thread> threads_;
 };
 
-Gang& TheGang() {
-  static Gang gang;
-  return gang;
+// Made at first use, unless the program's end is asked for: nothing starts a thread then, and the
+// bands run on their caller. Never nullptr once made.
+Gang* TheGang() {
+  static std::mutex mutex;
+  static std::unique_ptr<Gang> gang;
+  std::lock_guard lock(mutex);
+  if (gang == nullptr && !EndRequested()) gang = std::make_unique<Gang>();
+  return gang.get();
 }
 
 // Lane threads give way to the UI thread and its bands.
@@ -149,12 +156,14 @@ void LowerThisThreadsPriority() {
 bool ParallelFor(int begin, int end, int bands, const std::function<void(int, int)>& body) {
   if (end <= begin) return true;
   Bands work{begin, end, std::clamp(bands, 1, end - begin), body};
-  if (work.count == 1 || insidePoolWork || !TheGang().Run(work)) work.RunAll();
+  Gang* gang = work.count == 1 || insidePoolWork ? nullptr : TheGang();
+  if (gang == nullptr || !gang->Run(work)) work.RunAll();
   return !work.failed;
 }
 
 int ParallelThreads() {
-  return TheGang().Threads();
+  const Gang* gang = TheGang();
+  return gang != nullptr ? gang->Threads() : 1;
 }
 
 bool StopAsked() {
@@ -183,7 +192,19 @@ struct BackgroundLane::State {
   bool wakeAsked = false;
   bool stopping = false;
   JobId lastId = 0;
+  int workers = 1;
+  LanePriority priority = LanePriority::Background;
   std::vector<std::thread> threads;
+
+  // The threads come with the first job, unless the program's end is asked for by then: nothing
+  // starts a thread once it is, and the lane takes no job. False when the lane has none.
+  bool HasThreads() {
+    if (threads.empty() && !EndRequested()) {
+      const EndSignalsHeldBack held;
+      for (int i = 0; i < workers; ++i) threads.emplace_back([this] { Serve(priority); });
+    }
+    return !threads.empty();
+  }
 
   void Serve(LanePriority priority) {
     if (priority == LanePriority::Background) LowerThisThreadsPriority();
@@ -230,8 +251,8 @@ struct BackgroundLane::State {
 BackgroundLane::BackgroundLane(int workers, std::function<void()> wake, LanePriority priority)
     : state_(std::make_shared<State>()) {
   state_->wake = std::move(wake);
-  for (int i = 0; i < std::max(1, workers); ++i)
-    state_->threads.emplace_back([state = state_.get(), priority] { state->Serve(priority); });
+  state_->workers = std::max(1, workers);
+  state_->priority = priority;
 }
 
 BackgroundLane::~BackgroundLane() {
@@ -247,6 +268,8 @@ BackgroundLane::~BackgroundLane() {
 JobId BackgroundLane::Post(BackgroundJob job) {
   std::lock_guard lock(state_->mutex);
   const JobId id = ++state_->lastId;
+  // Without threads the job goes as one cancelled at once (it is destroyed after the lock).
+  if (!state_->HasThreads()) return id;
   state_->queued.push_back({id, std::move(job), {}});
   state_->changed.notify_one();
   return id;

@@ -6,7 +6,9 @@
 #include <stop_token>
 
 // The platform's work pool: threads made once, on first use, for pure work (decoding bytes into a
-// surface, stretching, pixel filters). No toolkit object is touched from them.
+// surface, stretching, pixel filters). No toolkit object is touched from them. Once the program's
+// end is asked for (EndRequest.h), no thread is made: the bands run on their caller, and a lane
+// without threads takes no job.
 //
 // - ParallelFor: work the UI thread waits on (the bands of a stretch). It takes every core, the
 //   calling thread included, and its threads serve nothing else, so it never waits behind
@@ -20,10 +22,11 @@ namespace platform {
 // Runs body(first, last) over bands that cover [begin, end) and returns once every band has run.
 // At most `bands` bands (fewer for a shorter range). A call made while the pool's threads are busy
 // (from inside a band, from a background job, or from a second thread at once) runs its bands on
-// the calling thread. A band that throws is caught there: the others still run, and the result is
-// false.
+// the calling thread, as does every call once the end is asked for while the pool has no threads
+// yet. A band that throws is caught there: the others still run, and the result is false.
 bool ParallelFor(int begin, int end, int bands, const std::function<void(int first, int last)>& body);
-// The threads ParallelFor spreads its bands over, the caller's included: the machine's cores.
+// The threads ParallelFor spreads its bands over, the caller's included: the machine's cores (1
+// while the end is asked for and the pool has no threads).
 int ParallelThreads();
 
 // What a background job gives back: run later on the UI thread (may be empty).
@@ -48,7 +51,9 @@ class BackgroundLane {
   BackgroundLane(const BackgroundLane&) = delete;
   BackgroundLane& operator=(const BackgroundLane&) = delete;
 
-  // Queues a job behind those posted before it; its id is never 0.
+  // Queues a job behind those posted before it; its id is never 0. The lane's threads start with
+  // its first job; once the program's end is asked for, a lane that has none drops the job, as one
+  // cancelled at once.
   JobId Post(BackgroundJob job);
   // A queued job never runs; a running one sees its stop token. Either way its completion is never
   // delivered. False when the job is unknown or its completion has run already.

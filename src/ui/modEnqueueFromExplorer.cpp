@@ -18,8 +18,6 @@ bool MainWindowHooked = false;
 
 namespace {
 
-constexpr int32_t kAnswer = 0;
-
 // The receiver's file, bound for the hidden command box; "" when the copies cannot meet.
 std::string BindReceiverFile() {
   const std::string path = platform::ReceiverFilePath();
@@ -91,20 +89,19 @@ void BringMainToFront() {
   if (!modMainStart::WorkerMode) hooks.FocusMainWindow();
 }
 
-bool SendPathToInstance(core::WindowHandle h, const std::string& path) {
-  return h > 0 && platform::SendHandOff(h, path);
+platform::HandOffResult SendPathToInstance(core::WindowHandle h, const std::string& path) {
+  return h > 0 ? platform::SendHandOff(h, path) : platform::HandOffResult::NotTaken;
 }
 
 bool ListenForHandOffs(std::function<void(const std::string& path, uint64_t sender)> receive) {
   BindReceiverFile();
-  // The sender is answered as soon as the path is queued: opening it may show a dialog or a
-  // message that waits for the user, and the later start must not wait with it. The path meets
-  // the window's input gate like the reader's own input.
+  // The path is queued once the sender has its answers: opening it may show a dialog or a message
+  // that waits for the user, and the later start must not wait with it. The path meets the
+  // window's input gate like the reader's own input.
   return platform::StartHandOffListener({[] { return MainWindowHooked && core::CurrentHandOffHooks().TakesPaths(); },
                                          [receive](const std::string& path, uint64_t sender) {
                                            tk::input::HandOff(path, sender,
                                                               [receive, path, sender] { receive(path, sender); });
-                                           return static_cast<uint8_t>(kAnswer);
                                          }});
 }
 

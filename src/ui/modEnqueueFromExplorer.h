@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/CoreHooks.h"
+#include "platform/instance/InstanceSockets.h"
 
 // One running copy of the program and the hand-off: a copy started with a path while another
 // one runs hands the path to the receiver, the copy whose main window's handle is stored for the
@@ -36,11 +37,11 @@ void ClearActiveWindowHandle(core::WindowHandle h);
 // always on top, lets events run once, and gives it the focus unless in a worker.
 void BringMainToFront();
 
-// The hand-off itself, from a later copy: true when the receiver took the path (the answer came
-// or the receiver ended after taking it). False when the path is empty, longer than 4096 bytes
-// or holds a NUL, or the receiver is gone or did not take it: the caller then opens the path
-// itself as a further viewer.
-bool SendPathToInstance(core::WindowHandle h, const std::string& path);
+// The hand-off itself, from a later copy: Taken when the receiver took the path (both answers
+// came). Anything else, and the caller opens the path itself as a further viewer: NotTaken when
+// the path is empty, longer than 4096 bytes or holds a NUL, or the receiver is gone or did not take
+// it; Stopped or TooLong when the receiver is stopped or did not answer in time (InstanceSockets.h).
+platform::HandOffResult SendPathToInstance(core::WindowHandle h, const std::string& path);
 
 // This copy listens for hand-offs until it ends; false when it cannot (no private folder, no
 // display loop), and the copy then runs alone. Each path taken while the main window is hooked

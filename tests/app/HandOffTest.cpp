@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,43 @@ TEST_F(HandOffStartTest, TheRunningCopyGetsAbsolutePathsInOrder) {
     EXPECT_EQ(std::vector<std::string>(opened.begin() + static_cast<std::ptrdiff_t>(before), opened.end()), c.handed);
     before = opened.size();
     EXPECT_EQ(pmtest::WorkFolders(), std::vector<std::string>{});
+  }
+}
+
+// A copy that cannot answer: a later start says so in words and opens its comic itself. A stopped
+// copy answers nothing until it is continued, and is not waited for, whether it stopped while it
+// started (holding the claim), as a viewer, or between its two answers to this start; one that runs
+// but does not answer is waited for to the bound.
+TEST_F(HandOffStartTest, BesideACopyThatCannotAnswerAStartSaysSoAndOpensItsComicItself) {
+  struct Case {
+    const char* name;
+    std::function<bool(pmtest::PeerProcess&)> make;
+    const char* told;  // after "The Pelmorad window of process <its id>"
+  };
+  const char* const stopped = " is stopped and does not answer: what you asked to open opens in this new window.";
+  const Case cases[] = {
+      {"a copy stopped while it starts", [](pmtest::PeerProcess& copy) { return copy.StartStoppedClaimHolder(); },
+       stopped},
+      {"a viewer stopped",
+       [](pmtest::PeerProcess& copy) { return copy.Start(0) && copy.StoreOwnHandle() && copy.Pause(); }, stopped},
+      {"a receiver stopped between its answers", [](pmtest::PeerProcess& copy) { return copy.StartStoppingReceiver(); },
+       stopped},
+      {"a receiver that runs and never answers", [](pmtest::PeerProcess& copy) { return copy.StartSilentReceiver(); },
+       " does not answer: what you asked to open opens in this new window."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pmtest::IsolatedEnvironment isolated;
+    pmtest::PeerProcess copy;
+    ASSERT_TRUE(c.make(copy));
+    const pmtest::ScopedVariable quit("PELMORAD_QUIT_AFTER_START", "1"), english("LC_ALL", "C.UTF-8");
+    const pmtest::ProgramRun run = pmtest::RunProgram({PELMORAD_SAMPLE});
+    EXPECT_EQ(run.result.status, platform::ProcessStatus::Exited) << run.err;
+    EXPECT_EQ(run.result.exitCode, 0);
+    const std::string told = "The Pelmorad window of process " + std::to_string(copy.Id()) + c.told;
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    // The comic it read at its end.
+    EXPECT_EQ(pmtest::ConfigSlot(cfg::kLastDocumentSlot), PELMORAD_SAMPLE);
   }
 }
 

@@ -14,10 +14,23 @@
 //     records each path it is handed ("open"). Runs until killed then.
 //   handoff_peer send <window> <path>
 //     Hands the path to the copy the window handle names; exits with 0 when it was taken, 3 when
-//     not.
+//     not, 4 when the copy is stopped, 5 when it did not answer in time.
+//   handoff_peer hold-claim <record file>
+//     Takes the start's claim, records "holding" and stops itself, as a copy stopped during its
+//     start; continued, records "continued", gives the claim up and exits with 0.
+//   handoff_peer answer-stopping <record file>
+//     A receiver of its own that stops itself between its two answers: listens under its process's
+//     socket, stores its window ("window") as the receiver and records "listening"; for each path it
+//     is sent, answers "taken", records "taken" and stops itself; continued, sends its answer and
+//     records "answered", or "sender-gone" when the sender has closed. Runs until killed.
+//   handoff_peer answer-never <record file>
+//     The same receiver, running, that reads each path, records "read" and never answers.
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,7 +42,11 @@
 
 #include "app/modMainStart.h"
 #include "instance/PeerFiles.h"
+#include "platform/instance/HandOffMessage.h"
 #include "platform/instance/InstanceFolder.h"
+#include "platform/instance/InstanceSockets.h"
+#include "platform/instance/StartClaim.h"
+#include "platform/instance/UnixSocket.h"
 #include "platform/toolkit/Form.h"
 #include "support/QtApplication.h"
 #include "ui/modEnqueueFromExplorer.h"
@@ -105,6 +122,74 @@ int Listen(const std::vector<std::string>& options, int handling) {
   return ListenAsWindow(!has("unhooked"));
 }
 
+int ExitCodeOf(platform::HandOffResult result) {
+  switch (result) {
+    case platform::HandOffResult::Taken:
+      return 0;
+    case platform::HandOffResult::NotTaken:
+      return 3;
+    case platform::HandOffResult::Stopped:
+      return 4;
+    case platform::HandOffResult::TooLong:
+      return 5;
+  }
+  return 3;
+}
+
+int HoldClaimStopped() {
+  if (!platform::TakeStartClaim(std::chrono::milliseconds(0)).taken) return 1;
+  pmtest::AppendRecord(recordFile, "holding", "");
+  raise(SIGSTOP);
+  pmtest::AppendRecord(recordFile, "continued", "");
+  platform::ReleaseStartClaim();
+  return 0;
+}
+
+// The message of one connection, read whole; "" when it is not a whole, good one.
+std::string ReadMessage(int connection) {
+  platform::HandOffReader reader;
+  char buffer[1024];
+  while (reader.Current() == platform::HandOffReader::State::Incomplete) {
+    const ssize_t got = recv(connection, buffer, std::min(sizeof buffer, reader.Wanted()), 0);
+    if (got <= 0) return "";
+    reader.Feed(std::string_view(buffer, static_cast<size_t>(got)));
+  }
+  return reader.Current() == platform::HandOffReader::State::Complete ? reader.Path() : "";
+}
+
+bool SendByte(int connection, uint8_t byte) {
+  return platform::detail::SendAll(connection, std::string(1, static_cast<char>(byte)));
+}
+
+// Answers each path, stopping itself between its two answers; or (`stopping` false) holds each
+// connection unanswered.
+int AnswerAsAReceiverOfItsOwn(bool stopping) {
+  const std::string path = platform::detail::SocketPathOf(platform::InstanceFolder(), getpid());
+  platform::detail::SocketAddress address;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (!address.Set(path) || bind(fd, address.Get(), address.Size()) != 0 || listen(fd, 8) != 0) return 1;
+  const platform::WindowHandle window = platform::MakeWindowHandle(getpid(), 1);
+  modEnqueueFromExplorer::StoreActiveWindowHandle(window);
+  pmtest::AppendRecord(recordFile, "window", std::to_string(window));
+  pmtest::AppendRecord(recordFile, "listening", "1");
+  for (;;) {
+    const int connection = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) continue;
+    const std::string handed = ReadMessage(connection);
+    if (!stopping) {
+      pmtest::AppendRecord(recordFile, "read", handed);
+      continue;  // the connection stays open, unanswered
+    }
+    if (!handed.empty() && SendByte(connection, platform::kHandOffTaken)) {
+      pmtest::AppendRecord(recordFile, "taken", handed);
+      raise(SIGSTOP);
+      pmtest::AppendRecord(recordFile, SendByte(connection, platform::kHandOffAnswer) ? "answered" : "sender-gone",
+                           handed);
+    }
+    close(connection);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,7 +204,15 @@ int main(int argc, char** argv) {
     return StartAsTheProgram(args[2], args[3]);
   }
   if (args.size() == 3 && args[0] == "send") {
-    return modEnqueueFromExplorer::SendPathToInstance(std::atoll(args[1].c_str()), args[2]) ? 0 : 3;
+    return ExitCodeOf(modEnqueueFromExplorer::SendPathToInstance(std::atoll(args[1].c_str()), args[2]));
+  }
+  if (args.size() == 2 && args[0] == "hold-claim") {
+    recordFile = args[1];
+    return HoldClaimStopped();
+  }
+  if (args.size() == 2 && (args[0] == "answer-stopping" || args[0] == "answer-never")) {
+    recordFile = args[1];
+    return AnswerAsAReceiverOfItsOwn(args[0] == "answer-stopping");
   }
   return 2;
 }

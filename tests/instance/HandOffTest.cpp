@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/Process.h"
 #include "platform/instance/InstanceFolder.h"
 #include "platform/instance/InstanceSockets.h"
+#include "platform/instance/StartClaim.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
 #include "ui/modEnqueueFromExplorer.h"
@@ -26,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using modEnqueueFromExplorer::SendPathToInstance;
+using platform::HandOffResult;
 
 std::string SocketOf(platform::InstanceId id) {
   return platform::InstanceFolder() + "/" + std::to_string(id) + ".sock";
@@ -115,7 +118,7 @@ TEST_F(HandOffTest, PathsArriveByteForByteAndOnlyThoseThatFit) {
   std::vector<std::string> expected;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SendPathToInstance(peer.Window(), c.path), c.sent);
+    EXPECT_EQ(SendPathToInstance(peer.Window(), c.path) == HandOffResult::Taken, c.sent);
     if (c.sent) expected.push_back(c.path);
   }
   // Each is opened after its sender was answered.
@@ -144,7 +147,7 @@ TEST_F(HandOffTest, BadClientsAreDroppedUnheardAndTheNextSenderIsServed) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RawExchange(peer.Id(), c.bytes), "");
     const std::string next = std::string("/home/reader/after ") + c.name + ".png";
-    EXPECT_TRUE(SendPathToInstance(peer.Window(), next));
+    EXPECT_EQ(SendPathToInstance(peer.Window(), next), HandOffResult::Taken);
     expected.push_back(next);
   }
   EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open").size() >= expected.size(); }));
@@ -157,7 +160,7 @@ TEST_F(HandOffTest, AFloodOfSilentConnectionsIsBoundedAndASenderIsStillAnswered)
   ASSERT_TRUE(peer.Start(0));
   // What a copy holds once it has handled a path.
   const std::string first = "/home/reader/before the flood.png";
-  ASSERT_TRUE(SendPathToInstance(peer.Window(), first));
+  ASSERT_EQ(SendPathToInstance(peer.Window(), first), HandOffResult::Taken);
   ASSERT_TRUE(pmtest::WaitUntil([&] { return !peer.Texts("done").empty(); }));
   const size_t before = OpenDescriptors(peer.Id());
   std::vector<int> silent;
@@ -166,7 +169,7 @@ TEST_F(HandOffTest, AFloodOfSilentConnectionsIsBoundedAndASenderIsStillAnswered)
     ASSERT_GE(silent.back(), 0);
   }
   const std::string path = "/home/reader/during the flood.png";
-  EXPECT_TRUE(SendPathToInstance(peer.Window(), path));
+  EXPECT_EQ(SendPathToInstance(peer.Window(), path), HandOffResult::Taken);
   // The peer took every connection before the sender's, in order; the sender's own may still be
   // closing.
   EXPECT_LE(OpenDescriptors(peer.Id()), before + 16 + 1);
@@ -237,7 +240,7 @@ TEST_F(HandOffTest, TheSenderEndsOnceThePathIsTakenNotWhenItsOpeningEnds) {
   // The opening lets events run for 20 s.
   ASSERT_TRUE(peer.Start(20000));
   const std::string path = "/home/reader/missing.cbz";
-  EXPECT_TRUE(SendPathToInstance(peer.Window(), path));
+  EXPECT_EQ(SendPathToInstance(peer.Window(), path), HandOffResult::Taken);
   EXPECT_TRUE(peer.Texts("done").empty());
   EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open") == std::vector<std::string>{path}; }));
 }
@@ -245,7 +248,7 @@ TEST_F(HandOffTest, TheSenderEndsOnceThePathIsTakenNotWhenItsOpeningEnds) {
 TEST_F(HandOffTest, AnUnhookedMainWindowTakesNothing) {
   ASSERT_TRUE(peer.Start(0, {"unhooked"}));
   EXPECT_TRUE(platform::IsWindow(peer.Window()));
-  EXPECT_FALSE(SendPathToInstance(peer.Window(), "/home/reader/page.png"));
+  EXPECT_EQ(SendPathToInstance(peer.Window(), "/home/reader/page.png"), HandOffResult::NotTaken);
   EXPECT_TRUE(peer.Texts("open").empty());
 }
 
@@ -282,6 +285,57 @@ TEST_F(HandOffTest, StartsThatEndWithoutAWindowEndCleanly) {
   EXPECT_EQ(peer.Texts("open"), std::vector<std::string>{page});
 }
 
+// A stopped copy answers nothing until it is continued: a sender gives up on it as soon as it is
+// seen stopped, before it has read the path or between its two answers, and the copy, continued,
+// takes nothing (the sender's start opens the path itself).
+TEST_F(HandOffTest, AStoppedReceiverIsGivenUpOnAndTakesNothingOnceContinued) {
+  struct Case {
+    const char* name;
+    bool betweenAnswers;  // else stopped before it reads the path
+  };
+  for (const Case& c : {Case{"stopped before it reads the path", false}, Case{"stopped between its answers", true}}) {
+    SCOPED_TRACE(c.name);
+    pmtest::PeerProcess receiver;
+    if (c.betweenAnswers) {
+      ASSERT_TRUE(receiver.StartStoppingReceiver());
+    } else {
+      ASSERT_TRUE(receiver.Start(0) && receiver.Pause());
+    }
+    const std::string path = "/home/reader/page.png";
+    platform::ChildProcess sender;
+    ASSERT_TRUE(pmtest::StartSender(sender, receiver.Window(), path));
+    ASSERT_TRUE(pmtest::WaitUntil([&] { return !sender.IsRunning(); }));
+    EXPECT_EQ(sender.Wait().exitCode, 4);  // stopped
+    ASSERT_TRUE(receiver.Resume());
+    if (c.betweenAnswers) {
+      EXPECT_TRUE(pmtest::WaitUntil([&] { return !receiver.Texts("sender-gone").empty(); }));
+      EXPECT_EQ(receiver.Texts("sender-gone"), std::vector<std::string>{path});
+    } else {
+      // Connections are served in order: the path sent before has been dealt with.
+      const std::string later = "/home/reader/later.png";
+      EXPECT_EQ(SendPathToInstance(receiver.Window(), later), HandOffResult::Taken);
+      EXPECT_TRUE(pmtest::WaitUntil([&] { return !receiver.Texts("open").empty(); }));
+      EXPECT_EQ(receiver.Texts("open"), std::vector<std::string>{later});
+    }
+  }
+}
+
+// A copy stopped while it starts holds the claim until it is continued: a later start does not
+// wait for it, and learns which copy it is.
+TEST_F(HandOffTest, AStoppedClaimHolderIsGivenUpOnAndNamed) {
+  pmtest::PeerProcess holder;
+  ASSERT_TRUE(holder.StartStoppedClaimHolder());
+  const platform::StartClaim claim = platform::TakeStartClaim(pmtest::WaitDeadline());
+  EXPECT_FALSE(claim.taken);
+  EXPECT_EQ(claim.wait, platform::CopyWait::Stopped);
+  EXPECT_EQ(claim.holder, holder.Id());
+  // Continued, it gives the claim up and ends.
+  ASSERT_TRUE(holder.Resume());
+  EXPECT_TRUE(holder.Wait().Succeeded());
+  EXPECT_TRUE(platform::TakeStartClaim(std::chrono::milliseconds(0)).taken);
+  platform::ReleaseStartClaim();
+}
+
 TEST_F(HandOffTest, AKilledReceiverLeavesASocketTheNextStartFindsDead) {
   ASSERT_TRUE(peer.Start(0));
   ASSERT_TRUE(platform::IsWindow(peer.Window()));
@@ -290,7 +344,7 @@ TEST_F(HandOffTest, AKilledReceiverLeavesASocketTheNextStartFindsDead) {
   ASSERT_TRUE(fs::is_socket(SocketOf(peer.Id())));
 
   EXPECT_FALSE(platform::IsWindow(peer.Window()));
-  EXPECT_FALSE(SendPathToInstance(peer.Window(), "/home/reader/page.png"));
+  EXPECT_EQ(SendPathToInstance(peer.Window(), "/home/reader/page.png"), HandOffResult::NotTaken);
   EXPECT_FALSE(platform::AnotherInstanceRunning());
   EXPECT_FALSE(fs::exists(fs::symlink_status(SocketOf(peer.Id()))));
 }
@@ -299,7 +353,7 @@ TEST_F(HandOffTest, ADeadSocketUnderACopysOwnNameIsReplacedWhenItListens) {
   ASSERT_TRUE(peer.Start(0, {"dead-socket-first"}));
   EXPECT_TRUE(peer.Listening());
   EXPECT_TRUE(platform::IsWindow(peer.Window()));
-  EXPECT_TRUE(SendPathToInstance(peer.Window(), "/home/reader/page.png"));
+  EXPECT_EQ(SendPathToInstance(peer.Window(), "/home/reader/page.png"), HandOffResult::Taken);
 }
 
 TEST_F(HandOffTest, AnUnsafeRuntimeFolderGetsNoSocketAndTheProgramStillRuns) {
@@ -330,7 +384,7 @@ TEST_F(HandOffTest, AnUnsafeRuntimeFolderGetsNoSocketAndTheProgramStillRuns) {
     EXPECT_TRUE(unsafe.Running());
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_TRUE(fs::is_empty(elsewhere));
-    EXPECT_FALSE(SendPathToInstance(unsafe.Window(), "/home/reader/page.png"));
+    EXPECT_EQ(SendPathToInstance(unsafe.Window(), "/home/reader/page.png"), HandOffResult::NotTaken);
   }
 }
 

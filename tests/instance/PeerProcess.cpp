@@ -1,9 +1,12 @@
 #include "instance/PeerProcess.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "platform/instance/CopyWaits.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
 
@@ -14,13 +17,44 @@ const char* const kPeerProgram = HANDOFF_PEER;
 
 }  // namespace
 
-bool PeerProcess::Start(int handlingMs, const std::vector<std::string>& options) {
+bool PeerProcess::Run(const std::string& mode, const std::vector<std::string>& more,
+                      const std::function<bool()>& ready) {
   recordFile_ = FreshFolder("peer") + "/records";
-  platform::ProcessRequest request{kPeerProgram, {"listen", recordFile_, std::to_string(handlingMs)}};
-  request.arguments.insert(request.arguments.end(), options.begin(), options.end());
+  platform::ProcessRequest request{kPeerProgram, {mode, recordFile_}};
+  request.arguments.insert(request.arguments.end(), more.begin(), more.end());
   request.output = platform::OutputMode::Inherit;
   if (!process_.Start(request)) return false;
-  return WaitUntil([this] { return !Texts("listening").empty() || !process_.IsRunning(); }) && process_.IsRunning();
+  return WaitUntil([&] { return ready() || !process_.IsRunning(); }) && process_.IsRunning();
+}
+
+bool PeerProcess::Start(int handlingMs, const std::vector<std::string>& options) {
+  std::vector<std::string> more{std::to_string(handlingMs)};
+  more.insert(more.end(), options.begin(), options.end());
+  return Run("listen", more, [this] { return !Texts("listening").empty(); });
+}
+
+bool PeerProcess::StartStoppedClaimHolder() {
+  return Run("hold-claim", {}, [this] { return platform::ProcessStopped(Id()); });
+}
+
+bool PeerProcess::StartStoppingReceiver() {
+  return Run("answer-stopping", {}, [this] { return Listening(); });
+}
+
+bool PeerProcess::StartSilentReceiver() {
+  return Run("answer-never", {}, [this] { return Listening(); });
+}
+
+bool PeerProcess::Signal(int signal, bool stopped) {
+  return kill(process_.Pid(), signal) == 0 && WaitUntil([&] { return platform::ProcessStopped(Id()) == stopped; });
+}
+
+bool PeerProcess::Pause() {
+  return Signal(SIGSTOP, true);
+}
+
+bool PeerProcess::Resume() {
+  return Signal(SIGCONT, false);
 }
 
 bool PeerProcess::StartCopy(const std::string& go, const std::string& path) {

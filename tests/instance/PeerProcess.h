@@ -21,6 +21,16 @@ class PeerProcess {
   // Starts a peer that starts as the program does with `path` once the file `go` exists (see
   // `handoff_peer start`); does not wait for it.
   bool StartCopy(const std::string& go, const std::string& path);
+  // Starts a peer that takes the start's claim and stops itself (`handoff_peer hold-claim`), and
+  // waits until it is stopped.
+  bool StartStoppedClaimHolder();
+  // Starts a receiver of its own that stops itself between its two answers (`handoff_peer
+  // answer-stopping`), or one that never answers (`answer-never`), and waits until it listens.
+  bool StartStoppingReceiver();
+  bool StartSilentReceiver();
+  // SIGSTOP, or SIGCONT, and waits until the peer is stopped, or runs.
+  bool Pause();
+  bool Resume();
   platform::InstanceId Id() const { return process_.Pid(); }
   // Its main window's handle, as the peer said it.
   platform::WindowHandle Window() const;
@@ -38,6 +48,9 @@ class PeerProcess {
 
  private:
   bool Command(const std::string& command, const std::string& doneKind);
+  // Starts `handoff_peer <mode> <record file> <more...>` and waits until `ready` holds or it ends.
+  bool Run(const std::string& mode, const std::vector<std::string>& more, const std::function<bool()>& ready);
+  bool Signal(int signal, bool stopped);
 
   std::string recordFile_;
   platform::ChildProcess process_;

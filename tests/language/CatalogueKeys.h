@@ -4,7 +4,7 @@
 
 namespace langtest {
 
-// The catalogue's 517 keys in table order, misspellings included: the contract every table
+// The catalogue's 519 keys in table order, misspellings included: the contract every table
 // and every caller keeps. Change it only on purpose, with the catalogue.
 inline constexpr std::string_view kCatalogueKeys[] = {
     "OK",
@@ -341,6 +341,8 @@ inline constexpr std::string_view kCatalogueKeys[] = {
     "FRMMSGBOX_PASSWORDNOTMATCH",
     "FRMMSGBOX_FILECANNOTBEREAD",
     "FRMMSGBOX_FILECANNOTBEREAD_NONASCII",
+    "FRMMSGBOX_COPYSTOPPED",
+    "FRMMSGBOX_COPYNOTANSWERING",
     "FRMMSGBOX_ERRORSAVINGFILE",
     "FRMMSGBOX_READONLYFILE",
     "FRMMSGBOX_OVERWRITEBOOKMARK",

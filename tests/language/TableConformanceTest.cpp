@@ -279,6 +279,8 @@ const FormRule kFormRules[] = {
     {"FRMMSGBOX_NOPAGES", Form::kEndsWithLetter},
     {"FRMMSGBOX_FILECANNOTBEREAD", Form::kEndsWithLetter},
     {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII", Form::kEndsWithLetter},
+    {"FRMMSGBOX_COPYSTOPPED", Form::kContains, "%1"},
+    {"FRMMSGBOX_COPYNOTANSWERING", Form::kContains, "%1"},
     {"MSGBOXVIDEO_FFMPEGNOTFOUND", Form::kEndsWithLetter},
     {"MSGBOXVIDEO_AUDIOFILENOTFOUND", Form::kEndsWithLetter},
     {"MSGBOXVIDEO_OUTPUTFILENOTFOUND", Form::kEndsWithLetter},
@@ -720,8 +722,8 @@ TEST(TranslationTables, HoldTheirNumberOfTexts) {
     const char* name;
     int16_t index;
     size_t texts;
-  } kCases[] = {{"Spanish", 1, 517}, {"Portuguese", 2, 514}, {"Italian", 3, 514},
-                {"French", 4, 514},  {"German", 5, 513},     {"Dutch", 8, 513}};
+  } kCases[] = {{"Spanish", 1, 519}, {"Portuguese", 2, 516}, {"Italian", 3, 516},
+                {"French", 4, 516},  {"German", 5, 515},     {"Dutch", 8, 515}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(language::TableOf(c.index).size(), c.texts);

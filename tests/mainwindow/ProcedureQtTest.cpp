@@ -100,8 +100,9 @@ class MainWindowProcedureTest : public MainWindowTest {
 
   // Hands a path to the window as a later copy would, while this copy's loop serves the listener.
   static bool HandOver(core::WindowHandle window, const std::string& path) {
-    std::future<bool> sent =
-        std::async(std::launch::async, [window, path] { return hand::SendPathToInstance(window, path); });
+    std::future<bool> sent = std::async(std::launch::async, [window, path] {
+      return hand::SendPathToInstance(window, path) == platform::HandOffResult::Taken;
+    });
     while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) tk::WaitForEvents(5);
     return sent.get();
   }

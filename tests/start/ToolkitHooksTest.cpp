@@ -122,7 +122,7 @@ TEST_F(ReceiverHandleTest, TheStoredReceiverIsTheMainWindowsOwnHandle) {
   ASSERT_TRUE(pmtest::LeaveDeadSocket(platform::InstanceFolder() + "/" + std::to_string(ended.Pid()) + ".sock"));
   const platform::WindowHandle dead = platform::MakeWindowHandle(ended.Pid(), static_cast<uint32_t>(main.hWnd()));
   EXPECT_FALSE(platform::IsWindow(dead));
-  EXPECT_FALSE(modEnqueueFromExplorer::SendPathToInstance(dead, "/comics/a.cbz"));
+  EXPECT_EQ(modEnqueueFromExplorer::SendPathToInstance(dead, "/comics/a.cbz"), platform::HandOffResult::NotTaken);
   // A receiver that died does not keep the role from this copy.
   modEnqueueFromExplorer::ClearActiveWindowHandle(main.hWnd());
   modEnqueueFromExplorer::StoreActiveWindowHandle(dead);

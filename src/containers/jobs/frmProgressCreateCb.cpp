@@ -1,6 +1,6 @@
 #include "containers/jobs/frmProgressCreateCb.h"
 
-#include <utility>
+#include <string>
 
 #include "containers/jobs/modProcessProgress.h"
 #include "core/OpenerHooks.h"
@@ -15,16 +15,6 @@
 namespace {
 
 constexpr double kProgressCreateCbClientWidth = 8895, kProgressCreateCbClientHeight = 2040;
-
-// The catalogue's remark on pages left out, its "%1" and "%2" standing for the two counts: each
-// language puts them where its grammar wants them.
-std::string PagesLeftOutRemark(int leftOut, int all) {
-  std::string text = AppLanguage.GetString("FRMCREATEFILE_PAGESNOTADDED");
-  for (const auto& [mark, count] : {std::pair{"%1", leftOut}, std::pair{"%2", all}}) {
-    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, std::to_string(count));
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -128,7 +118,10 @@ void frmProgressCreateCb::ShowOutcome() {
     LblCreating.SetCaption(AppLanguage.GetString("FRMCREATEFILE_CANCELLEDBYUSER"));
   } else if (!m_ending->error && platform::IsReadableRegularFile(m_sArchivo)) {
     std::string line = name + AppLanguage.GetString("FRMCREATEFILE_CREATED");
-    if (m_ending->pagesLeftOut > 0) line += PagesLeftOutRemark(m_ending->pagesLeftOut, m_iNumeroArchivos);
+    if (m_ending->pagesLeftOut > 0) {
+      line += AppLanguage.GetFilledString("FRMCREATEFILE_PAGESNOTADDED",
+                                          {std::to_string(m_ending->pagesLeftOut), std::to_string(m_iNumeroArchivos)});
+    }
     LblCreating.SetCaption(line);
     core::CurrentOpenerHooks().AñadirReciente(m_sArchivo);
     ++modMainStart::SessionComicsCreated;

@@ -355,6 +355,11 @@ constexpr LanguageRow kCzechTexts[] = {
     {"FRMMSGBOX_PASSWORDNOTMATCH", "Zadaná hesla se neshodují"},
     {"FRMMSGBOX_FILECANNOTBEREAD", "Soubor nelze precíst"},
     {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII", "Soubor nelze precíst, název smí obsahovat jen znaky ASCII"},
+    {"FRMMSGBOX_COPYSTOPPED",
+     "Okno programu Pelmorad procesu %1 je zastaveno a neodpovídá: co jste chteli otevrít, se otevre v tomto novém "
+     "okne."},
+    {"FRMMSGBOX_COPYNOTANSWERING",
+     "Okno programu Pelmorad procesu %1 neodpovídá: co jste chteli otevrít, se otevre v tomto novém okne."},
     {"FRMMSGBOX_ERRORSAVINGFILE", "Chyba pri ukládání otoceného obrázku"},
     {"FRMMSGBOX_READONLYFILE", "Soubor jen pro ctení"},
     {"FRMMSGBOX_OVERWRITEBOOKMARK", "Prepiste zálozku "},

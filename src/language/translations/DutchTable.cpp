@@ -363,6 +363,11 @@ constexpr LanguageRow kDutchTexts[] = {
     {"FRMMSGBOX_FILECANNOTBEREAD", "Bestand kan niet worden gelezen"},
     {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII",
      "Bestand kan niet worden gelezen, de naam mag alleen ASCII-tekens bevatten"},
+    {"FRMMSGBOX_COPYSTOPPED",
+     "Het Pelmorad-venster van proces %1 is gestopt en reageert niet: wat u wilde openen, opent in dit nieuwe "
+     "venster."},
+    {"FRMMSGBOX_COPYNOTANSWERING",
+     "Het Pelmorad-venster van proces %1 reageert niet: wat u wilde openen, opent in dit nieuwe venster."},
     {"FRMMSGBOX_ERRORSAVINGFILE", "Fout bij het opslaan van het gedraaide afbeeldingsbestand"},
     {"FRMMSGBOX_READONLYFILE", "Alleen-lezen bestand"},
     {"FRMMSGBOX_OVERWRITEBOOKMARK", "Bladwijzer overschrijven "},

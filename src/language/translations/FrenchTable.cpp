@@ -361,6 +361,12 @@ constexpr LanguageRow kFrenchTexts[] = {
     {"FRMMSGBOX_PASSWORDNOTMATCH", "Les mots de passe saisis ne correspondent pas"},
     {"FRMMSGBOX_FILECANNOTBEREAD", "Le fichier ne peut pas être lu"},
     {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII", "Le fichier ne peut pas être lu"},
+    {"FRMMSGBOX_COPYSTOPPED",
+     "La fenêtre de Pelmorad du processus %1 est arrêtée et ne répond pas : ce que vous avez demandé d'ouvrir s'ouvre "
+     "dans cette nouvelle fenêtre."},
+    {"FRMMSGBOX_COPYNOTANSWERING",
+     "La fenêtre de Pelmorad du processus %1 ne répond pas : ce que vous avez demandé d'ouvrir s'ouvre dans cette "
+     "nouvelle fenêtre."},
     {"FRMMSGBOX_ERRORSAVINGFILE", "Erreur d'enregistrement de l'image pivotée"},
     {"FRMMSGBOX_READONLYFILE", "Fichier en lecture seule"},
     {"FRMMSGBOX_OVERWRITEBOOKMARK", "Ecraser le signet "},

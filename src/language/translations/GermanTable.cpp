@@ -359,6 +359,12 @@ constexpr LanguageRow kGermanTexts[] = {
     {"FRMMSGBOX_FILECANNOTBEREAD", "Datei kann nicht gelesen werden"},
     {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII",
      "Datei kann nicht gelesen werden, der Name darf nur ASCII-Zeichen enthalten"},
+    {"FRMMSGBOX_COPYSTOPPED",
+     "Das Pelmorad-Fenster des Prozesses %1 ist angehalten und antwortet nicht: Was Sie öffnen wollten, öffnet sich in "
+     "diesem neuen Fenster."},
+    {"FRMMSGBOX_COPYNOTANSWERING",
+     "Das Pelmorad-Fenster des Prozesses %1 antwortet nicht: Was Sie öffnen wollten, öffnet sich in diesem neuen "
+     "Fenster."},
     {"FRMMSGBOX_ERRORSAVINGFILE", "Fehler beim Speichern der gedrehten Bilddatei"},
     {"FRMMSGBOX_READONLYFILE", "Schreibgeschützte Datei"},
     {"FRMMSGBOX_OVERWRITEBOOKMARK", "Lesezeichen ersetzen "},

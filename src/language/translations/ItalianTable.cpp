@@ -354,6 +354,12 @@ constexpr LanguageRow kItalianTexts[] = {
     {"FRMMSGBOX_PASSWORDNOTMATCH", "Password errata"},
     {"FRMMSGBOX_FILECANNOTBEREAD", "Il file non può essere letto"},
     {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII", "Il file non può essere letto"},
+    {"FRMMSGBOX_COPYSTOPPED",
+     "La finestra di Pelmorad del processo %1 è sospesa e non risponde: ciò che hai chiesto di aprire si apre in "
+     "questa nuova finestra."},
+    {"FRMMSGBOX_COPYNOTANSWERING",
+     "La finestra di Pelmorad del processo %1 non risponde: ciò che hai chiesto di aprire si apre in questa nuova "
+     "finestra."},
     {"FRMMSGBOX_ERRORSAVINGFILE", "Errore nel salvataggio dell'immagine ruotata"},
     {"FRMMSGBOX_READONLYFILE", "File di sola lettura"},
     {"FRMMSGBOX_OVERWRITEBOOKMARK", "Sovrascrivi segnalibro "},

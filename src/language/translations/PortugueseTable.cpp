@@ -357,6 +357,11 @@ constexpr LanguageRow kPortugueseTexts[] = {
     {"FRMMSGBOX_PASSWORDNOTMATCH", "As senhas digitadas não coincidem"},
     {"FRMMSGBOX_FILECANNOTBEREAD", "Arquivo não pode ser lido"},
     {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII", "Arquivo não pode ser lido"},
+    {"FRMMSGBOX_COPYSTOPPED",
+     "A janela do Pelmorad do processo %1 está parada e não responde: o que você pediu para abrir abre nesta nova "
+     "janela."},
+    {"FRMMSGBOX_COPYNOTANSWERING",
+     "A janela do Pelmorad do processo %1 não responde: o que você pediu para abrir abre nesta nova janela."},
     {"FRMMSGBOX_ERRORSAVINGFILE", "Erro ao salvar a imagem girada"},
     {"FRMMSGBOX_READONLYFILE", "Arquivo somente leitura"},
     {"FRMMSGBOX_OVERWRITEBOOKMARK", "Sobrescrever marcador "},

@@ -357,6 +357,11 @@ constexpr LanguageRow kSerbianTexts[] = {
     {"FRMMSGBOX_PASSWORDNOTMATCH", "Unete lozinke se ne poklapaju"},
     {"FRMMSGBOX_FILECANNOTBEREAD", "Fajl ne moze biti procitan"},
     {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII", "Fajl ne moze biti procitan, ime sme da sadrzi samo ASCII znakove"},
+    {"FRMMSGBOX_COPYSTOPPED",
+     "Prozor programa Pelmorad procesa %1 je zaustavljen i ne odgovara: ono sto ste hteli da otvorite otvara se u ovom "
+     "novom prozoru."},
+    {"FRMMSGBOX_COPYNOTANSWERING",
+     "Prozor programa Pelmorad procesa %1 ne odgovara: ono sto ste hteli da otvorite otvara se u ovom novom prozoru."},
     {"FRMMSGBOX_ERRORSAVINGFILE", "Greska pri cuvanju rotirane slike"},
     {"FRMMSGBOX_READONLYFILE", "Fajl samo za citanje"},
     {"FRMMSGBOX_OVERWRITEBOOKMARK", "Zameni obelezivac "},

@@ -358,6 +358,11 @@ constexpr LanguageRow kSpanishTexts[] = {
     {"FRMMSGBOX_PASSWORDNOTMATCH", "Las contraseñas escritas no coinciden"},
     {"FRMMSGBOX_FILECANNOTBEREAD", "No se puede leer el archivo"},
     {"FRMMSGBOX_FILECANNOTBEREAD_NONASCII", "No se puede leer el archivo, el nombre solo debe tener caracteres ASCII"},
+    {"FRMMSGBOX_COPYSTOPPED",
+     "La ventana de Pelmorad del proceso %1 está detenida y no responde: lo que pidió abrir se abre en esta ventana "
+     "nueva."},
+    {"FRMMSGBOX_COPYNOTANSWERING",
+     "La ventana de Pelmorad del proceso %1 no responde: lo que pidió abrir se abre en esta ventana nueva."},
     {"FRMMSGBOX_ERRORSAVINGFILE", "Error al guardar la imagen girada"},
     {"FRMMSGBOX_READONLYFILE", "Archivo de solo lectura"},
     {"FRMMSGBOX_OVERWRITEBOOKMARK", "¿Sobrescribir bookmark "},

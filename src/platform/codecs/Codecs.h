@@ -17,7 +17,8 @@
 // Damaged, truncated, hostile or unknown content gives Failed, never a crash or a hang. Once the
 // program's end is asked for, or the lane's job that decodes is cancelled (platform::StopAsked), a
 // decode gives up between its rows or bands of rows: Failed too, so no thread holds the end or its
-// lane's exit back for a picture nobody will see.
+// lane's exit back for a picture nobody will see. A HEIF decode, whose library starts threads of its
+// own, does not begin then.
 namespace codecs {
 
 // The decoders of the system the program was designed for, by the content each reads. Within a

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/WorkPool.h"
 #include "platform/codecs/CodecsInternal.h"
 
 namespace codecs::detail {
@@ -38,6 +39,8 @@ void InitLibrary() {
 }  // namespace
 
 bool DecodeHeifRgba(std::string_view bytes, const DecodeLimits& limits, QImage& rgba, DecodedImage& out) {
+  // libheif's decoders start threads of their own for each picture.
+  if (platform::StopAsked()) return false;
   InitLibrary();
   std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
   if (!context) return false;

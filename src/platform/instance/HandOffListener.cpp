@@ -202,10 +202,11 @@ void Listener::Handle(int key, const std::string& message) {
   const auto sender = static_cast<uint64_t>(connections_.at(key).sender);
   const int fd = Release(key);
   // Taking the path may run events, and with them other connections or even Stop; this one no
-  // longer belongs to the listener.
-  if (receiver_.accepting && receiver_.accepting() && detail::SendAll(fd, std::string(1, char(kHandOffTaken)))) {
-    const uint8_t answer = receiver_.receive ? receiver_.receive(path, sender) : 0;
-    detail::SendAll(fd, std::string(1, static_cast<char>(answer)));
+  // longer belongs to the listener. A sender that gave up on this copy meanwhile (it was stopped)
+  // opens the path itself: the answers then find nobody, and the path is not taken here too.
+  if (receiver_.accepting && receiver_.accepting() && detail::SendAll(fd, std::string(1, char(kHandOffTaken))) &&
+      detail::SendAll(fd, std::string(1, char(kHandOffAnswer))) && receiver_.receive) {
+    receiver_.receive(path, sender);
   }
   close(fd);
 }

@@ -13,8 +13,8 @@ struct HandOffReceiver {
   // Asked once a whole message is in: false closes the connection without "taken".
   std::function<bool()> accepting;
   // Takes the path (a viewer queues it and opens it afterwards) and the sending process, whose
-  // paths belong together; what it returns is the answer the sender gets, which ends its wait.
-  std::function<uint8_t(const std::string& path, uint64_t sender)> receive;
+  // paths belong together, once the sender has both answers.
+  std::function<void(const std::string& path, uint64_t sender)> receive;
 };
 
 // Starts listening until StopHandOffListener or the end of the process. The socket is bound

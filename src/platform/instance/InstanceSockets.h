@@ -17,11 +17,18 @@ bool IsWindow(WindowHandle window);
 // died) are removed on the way, so a later copy with the same process id takes the name.
 bool AnotherInstanceRunning();
 
-// Hands a path to the copy a window belongs to: connects, checks the peer, sends the message,
-// waits at most 5 s for "taken", then for the copy's answer as long as the connection stays
-// open. True when the copy took the path; false when it was not sent (too long, empty, holding
-// a NUL, no such copy) or not taken (the copy closed without taking it, or did not take it in
-// time).
-bool SendHandOff(WindowHandle window, const std::string& path);
+// What came of handing a path over.
+enum class HandOffResult {
+  Taken,     // both answers came: the copy has the path and opens it
+  NotTaken,  // not sent (too long, empty, holding a NUL, no such copy, the end asked for), or the
+             // copy closed without answering (it takes no paths now, or it ended)
+  Stopped,   // the copy is stopped: it was given up on, and takes nothing when it is continued
+  TooLong,   // the copy runs, but did not let us in or answer within the bound
+};
+
+// Hands a path to the copy a window belongs to: connects, checks the peer, sends the message and
+// waits for "taken" and the answer, at most 5 s each, and not at all once the copy has been seen
+// stopped (CopyWaits.h).
+HandOffResult SendHandOff(WindowHandle window, const std::string& path);
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/EndRequest.h"
+
 namespace platform {
 
 TintrelLibrary::TintrelLibrary() : library_(kFileName) {}
@@ -133,6 +135,7 @@ std::optional<int32_t> TintrelLibrary::Pixelate(int32_t block, int32_t width, in
 
 std::optional<int32_t> TintrelLibrary::ComputeModuleAndAngle(int32_t width, int32_t height, double* radius,
                                                              double* angle) {
+  if (EndRequested()) return std::nullopt;
   return computeModuleAndAngle_(width, height, radius, angle);
 }
 
@@ -140,6 +143,7 @@ std::optional<int32_t> TintrelLibrary::Desaguelate(double x, int32_t turns, int3
                                                    int32_t height, int32_t fillColour, const double* radius,
                                                    const double* angle, const int32_t* source, int32_t* destination,
                                                    int32_t* mask) {
+  if (EndRequested()) return std::nullopt;
   return desaguelate_(TINTREL_GUARD, x, turns, direction, width, height, fillColour, radius, angle, source, destination,
                       mask);
 }

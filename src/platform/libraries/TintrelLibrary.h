@@ -67,6 +67,8 @@ class TintrelLibrary {
                                       int32_t* destination);
   std::optional<int32_t> Pixelate(int32_t block, int32_t width, int32_t height, const int32_t* source,
                                   int32_t* destination);
+  // The roulette's tables and frames: the library shares them out over threads it starts for the
+  // call, so once the program's end is asked for they are not done (nullopt, as a missing function).
   std::optional<int32_t> ComputeModuleAndAngle(int32_t width, int32_t height, double* radius, double* angle);
   std::optional<int32_t> Desaguelate(double x, int32_t turns, int32_t direction, int32_t width, int32_t height,
                                      int32_t fillColour, const double* radius, const double* angle,

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QNetworkInformation>
 
+#include "platform/EndRequest.h"
+
 namespace platform {
 namespace {
 
@@ -17,8 +19,9 @@ Stand& Installed() {
   return stand;
 }
 
+// Qt's backend asks the system bus, which starts a thread of Qt's own: not once the end is asked for.
 std::optional<NetworkReachability> AskDesktop() {
-  if (QCoreApplication::instance() == nullptr) return std::nullopt;
+  if (QCoreApplication::instance() == nullptr || EndRequested()) return std::nullopt;
   if (QNetworkInformation::instance() == nullptr &&
       !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
     return std::nullopt;

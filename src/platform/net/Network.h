@@ -10,7 +10,8 @@ namespace platform {
 enum class NetworkReachability { Unknown, Disconnected, Local, Site, Online };
 
 // The desktop's answer (Qt's network information); nullopt when there is nobody to ask (no
-// application yet, no backend). Tests install their own with ScopedNetworkReachability.
+// application yet, no backend, or the program's end is asked for). Tests install their own with
+// ScopedNetworkReachability.
 std::optional<NetworkReachability> ReadNetworkReachability();
 
 // The answer ReadNetworkReachability gives while the object lives (nullopt: no backend).

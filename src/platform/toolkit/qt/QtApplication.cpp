@@ -1,14 +1,19 @@
 #include "platform/toolkit/qt/QtApplication.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 #include <QAccessible>
 #include <QByteArray>
 #include <QStringList>
+#include <QThreadPool>
 
 #include "platform/EndRequest.h"
 #include "platform/shell/IdleInhibitor.h"
@@ -77,11 +82,44 @@ void SettleSessionBus() {
   const std::string before = given != nullptr ? given : "";
   const std::string address = platform::SessionBusAddress();
   setenv(kBusVariable, address.empty() ? kNoBus : address.c_str(), 1);
-  QAccessible::isActive();
+  {
+    const platform::EndSignalsHeldBack held;
+    QAccessible::isActive();
+  }
   if (given != nullptr) {
     setenv(kBusVariable, before.c_str(), 1);
   } else {
     unsetenv(kBusVariable);
+  }
+}
+
+// Qt's painting, smooth scaling and conversions share large work out over its global thread pool,
+// which makes its threads at the first large fill and lets each go after 30 s idle, so a paint could
+// start threads at any later moment, the end's included, and the pool cannot be told to start none.
+// They are made here, with the display, and kept: the pool starts a thread for each task while the
+// others hold theirs, and each task holds its thread until all have one (or the bound has passed:
+// the pool then makes the rest when it needs them, as before). Nothing waits for them here.
+constexpr std::chrono::seconds kMeetingBound{2};
+
+void MakeQtPoolThreads() {
+  struct Meeting {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int arrived = 0;
+  };
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setExpiryTimeout(-1);
+  const int count = pool->maxThreadCount();
+  auto meeting = std::make_shared<Meeting>();
+  const auto allArrived = [meeting, count] { return meeting->arrived >= count; };
+  const platform::EndSignalsHeldBack held;
+  for (int i = 0; i < count; ++i) {
+    pool->start([meeting, allArrived] {
+      std::unique_lock lock(meeting->mutex);
+      ++meeting->arrived;
+      meeting->changed.notify_all();
+      meeting->changed.wait_for(lock, kMeetingBound, allArrived);
+    });
   }
 }
 
@@ -103,9 +141,16 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
   // global menu (on the session bus) for them.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QtMessageHandler previous = qInstallMessageHandler(FatalMeansNoDisplay);
-  auto app = std::make_unique<QApplication>(argc, argv);
+  std::unique_ptr<QApplication> app;
+  {
+    // The display's threads (its connection's reader here, the bus's and Qt's pool below) leave the
+    // end's signals to this one.
+    const platform::EndSignalsHeldBack held;
+    app = std::make_unique<QApplication>(argc, argv);
+  }
   qInstallMessageHandler(previous);
   SettleSessionBus();
+  if (!platform::EndRequested()) MakeQtPoolThreads();
   return app;
 }
 

@@ -19,7 +19,8 @@ void UseDevicePixels();
 // The application of the display, in device pixels; nullptr, with kNoDisplayMessage on standard
 // error, when no display can be opened (a display that is named but cannot be reached ends the
 // process with that message and exit code 1). Qt's own services join the user's session bus while
-// it is made, never one started for them, and none once the end has been asked for.
+// it is made, never one started for them, and none once the end has been asked for. Qt's thread pool
+// makes its threads here too, and keeps them.
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv);
 
 }  // namespace tk::qt

@@ -24,8 +24,6 @@
 namespace tk::qt {
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
 // The pipe lives as long as the process: a signal may come while no watch exists.
 int pipeEnds[2] = {-1, -1};
 volatile sig_atomic_t signalled = 0;
@@ -53,7 +51,7 @@ bool InstallSignalHandlers() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal : kSignals) sigaction(signal, &action, nullptr);
+  for (const int signal : platform::EndSignals()) sigaction(signal, &action, nullptr);
   return true;
 }
 
