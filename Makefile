@@ -3,6 +3,8 @@ BUILD ?= build
 SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export JOBS
+# A suite that hangs fails on its own, named, instead of holding the run until CI's limit.
+CTEST_TIMEOUT ?= 900
 
 .PHONY: run test deps build bench asan fuzz fuzz-seeds clean sample package
 
@@ -10,7 +12,7 @@ run: build
 	./$(BUILD)/bin/pelmorad samples/sample.cbz
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout $(CTEST_TIMEOUT) -j $(JOBS)
 
 deps:
 	scripts/install-deps
@@ -25,7 +27,7 @@ bench: deps
 # The suites that need no window, under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
 	scripts/build $(SAN_BUILD) pure_tests -DPELMORAD_SANITIZE=ON -DPELMORAD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-	cd $(SAN_BUILD) && ctest -L pure --output-on-failure -j $(JOBS)
+	cd $(SAN_BUILD) && ctest -L pure --output-on-failure --timeout $(CTEST_TIMEOUT) -j $(JOBS)
 
 # The libFuzzer targets of the decoders and the settings import (clang), 30 s each.
 fuzz: deps

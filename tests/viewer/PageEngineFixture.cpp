@@ -35,7 +35,8 @@ codecs::DecodedImage FakeDecoders::Decode(std::string_view bytes, codecs::Decode
     std::unique_lock lock(mutex_);
     entered_ = true;
     changed_.notify_all();
-    changed_.wait(lock, [this] { return !held_; });
+    const int hold = holds_;
+    changed_.wait(lock, [this, hold] { return released_ >= hold; });
   }
   if (!image.picture.Allocate(width, height, 0xFFFFFF)) return image;
   image.status = codecs::DecodeStatus::Decoded;
@@ -48,13 +49,13 @@ codecs::DecodedImage FakeDecoders::Decode(std::string_view bytes, codecs::Decode
 
 void FakeDecoders::Hold() {
   std::lock_guard lock(mutex_);
-  held_ = true;
+  ++holds_;
   entered_ = false;
 }
 
 void FakeDecoders::Release() {
   std::lock_guard lock(mutex_);
-  held_ = false;
+  released_ = holds_;
   changed_.notify_all();
 }
 

@@ -34,7 +34,8 @@ std::string PageBytes(int width, int height, const std::string& name);
 // every page it decoded. Any thread.
 class FakeDecoders : public codecs::Decoders {
  public:
-  // While held, a decode waits (after telling Entered) until Release.
+  // While held, a decode waits (after telling Entered) until Release. A decode held by one Hold is
+  // let go by its Release even when the next Hold comes before its thread woke.
   void Hold();
   void Release();
   void WaitUntilEntered();
@@ -48,7 +49,8 @@ class FakeDecoders : public codecs::Decoders {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   mutable std::vector<std::string> decoded_;
-  mutable bool held_ = false, entered_ = false;
+  mutable bool entered_ = false;
+  int holds_ = 0, released_ = 0;
 };
 
 // A lane that runs its jobs only when a test says so, on the test's thread, and brings their
