@@ -363,6 +363,7 @@ int16_t CZip::Get_Contents(const std::string& ZipName) {
 
 int16_t CZip::ReadDirectory(const std::string& ZipName) {
   archive_.reset();
+  stamp_ = platform::StampOf(ZipName);
   auto opened = std::make_shared<ArchiveFile>(ZipName);
   ArchiveFile& file = *opened;
   if (!file.IsOpen() || file.Length() < kEndRecordSize) return -1;
@@ -398,6 +399,12 @@ int16_t CZip::ReadDirectory(const std::string& ZipName) {
   archiveComment_ = place.comment;
   loaded_ = true;
   return 0;
+}
+
+bool CZip::NameReachesAnotherFile() const {
+  if (!loaded_) return false;
+  const std::optional<platform::FileStamp> now = platform::StampOf(zipName_);
+  return now && now != stamp_;
 }
 
 void CZip::IndexNames() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 
 #include "containers/CCRC32.h"
 #include "containers/CEncrypt.h"
+#include "platform/FileIdentity.h"
 
 namespace zipreader {
 class ArchiveFile;
@@ -89,6 +91,10 @@ class CZip {
   bool Encrypted(int32_t FileNum) const;
 
   const std::string& ZipName() const { return zipName_; }
+  // Whether the archive's name reaches another file than the one the loaded directory came from:
+  // replaced by a rename, or written, since. A name that reaches nothing (the archive moved away)
+  // is not another file: the open one is read on.
+  bool NameReachesAnotherFile() const;
   // A lower limit than kMaxEntrySize, for callers that know better.
   void SetMaxEntrySize(uint32_t bytes) { maxEntrySize_ = std::min(bytes, kMaxEntrySize); }
 
@@ -115,6 +121,7 @@ class CZip {
   // The archive whose directory is loaded, open from the directory read on: unpacking reads the
   // very file the directory came from, without opening it again for every entry.
   std::shared_ptr<zipreader::ArchiveFile> archive_;
+  std::optional<platform::FileStamp> stamp_;  // of the file the directory was read from
   // One piece of the entry being unpacked (a stored entry passes through it), kept between
   // unpackings.
   std::unique_ptr<uint8_t[]> entryData_;

@@ -182,6 +182,9 @@ bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPa
 bool ExtractZipFile(const std::string& archivePath, const std::string& entryName, const std::string& folder,
                     const std::string& fileName, bool showErrors, bool useThirdReader) {
   CZip& zip = useThirdReader ? ZipForPreview() : ZipForDocument();
+  // An archive replaced or written while open is read as it is now: offsets of its old directory
+  // would not fit it.
+  if (zip.ZipName() == archivePath && zip.NameReachesAnotherFile()) zip.Get_Contents(archivePath);
   // The claim ends with the unpacking, before a failure is told: a box may wait for the user as
   // long as he likes, and the budget is the other pages' meanwhile.
   ZipMessages::HeldErrors told;

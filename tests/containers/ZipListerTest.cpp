@@ -232,6 +232,56 @@ TEST_F(ZipListerTest, ThePreviewKeepsItsOwnReader) {
   EXPECT_EQ(Extract(second, "b1.jpg", true), "content of b1.jpg");
 }
 
+// An open comic replaced or written while it is read: its pages come from the file its name
+// reaches now, whose entries lie elsewhere; one moved away is read on as it was opened.
+TEST_F(ZipListerTest, AnArchiveReplacedWhileOpenIsReadAsItIsNow) {
+  // The new archive's page lies behind a first entry, so the old directory's offset misses it.
+  const auto archiveOf = [](std::vector<FakeEntry> entries) {
+    FakeArchive archive;
+    archive.entries = std::move(entries);
+    return ziptest::BuildZip(archive);
+  };
+  const ziptest::Bytes oldBytes = archiveOf({{"p1.jpg", Data("old page")}});
+  const ziptest::Bytes newBytes = archiveOf({{"a.txt", Data("a side file")}, {"p1.jpg", Data("new page")}});
+  enum class Change { None, RenamedOver, WrittenInPlace, MovedAway };
+  struct Case {
+    const char* name;
+    Change change;
+    const char* page;
+  };
+  const Case cases[] = {
+      {"left as it was", Change::None, "old page"},
+      {"replaced by a rename", Change::RenamedOver, "new page"},
+      {"written again in place", Change::WrittenInPlace, "new page"},
+      {"moved away, nothing under its name", Change::MovedAway, "old page"},
+  };
+  for (const bool preview : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (preview ? ", the preview's reader" : ""));
+      const std::string path = folder + "/open.cbz";
+      ASSERT_TRUE(ziptest::WriteBytes(path, oldBytes));
+      ASSERT_TRUE(List(path, false, true, preview, preview ? 0 : -1));
+      ASSERT_EQ(Extract(path, "p1.jpg", preview), "old page");
+      switch (c.change) {
+        case Change::None:
+          break;
+        case Change::RenamedOver:
+          ASSERT_TRUE(ziptest::WriteBytes(path + ".new", newBytes));
+          fs::rename(path + ".new", path);
+          break;
+        case Change::WrittenInPlace:
+          ASSERT_TRUE(ziptest::WriteBytes(path, newBytes));
+          break;
+        case Change::MovedAway:
+          fs::rename(path, folder + "/moved.cbz");
+          break;
+      }
+      EXPECT_EQ(Extract(path, "p1.jpg", preview), c.page);
+      fs::remove(folder + "/moved.cbz");
+    }
+  }
+}
+
 TEST_F(ZipListerTest, TheComicManagerCanGiveAPreviewListingUp) {
   const std::string first = Zip("first.cbz", {"a1.jpg"});
   const std::string second = Zip("second.cbz", {"b1.jpg", "b2.jpg", "b3.jpg"});
