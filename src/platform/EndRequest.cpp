@@ -46,12 +46,19 @@ EndSignalsHeldBack::EndSignalsHeldBack() {
   const sigset_t end = EndSignalSet();
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &end, &before);
-  heldBefore_ = sigismember(&before, SIGTERM) == 1;
+  const std::array<int, 3> signals = EndSignals();
+  for (size_t i = 0; i < signals.size(); ++i) heldBefore_[i] = sigismember(&before, signals[i]) == 1;
 }
 
 EndSignalsHeldBack::~EndSignalsHeldBack() {
-  const sigset_t end = EndSignalSet();
-  if (!heldBefore_) pthread_sigmask(SIG_UNBLOCK, &end, nullptr);
+  // Only what this hold blocked is let go: a signal the thread held before stays held.
+  sigset_t release;
+  sigemptyset(&release);
+  const std::array<int, 3> signals = EndSignals();
+  for (size_t i = 0; i < signals.size(); ++i) {
+    if (!heldBefore_[i]) sigaddset(&release, signals[i]);
+  }
+  pthread_sigmask(SIG_UNBLOCK, &release, nullptr);
 }
 
 GiveUpScope::GiveUpScope() {

@@ -30,7 +30,7 @@ class EndSignalsHeldBack {
   EndSignalsHeldBack& operator=(const EndSignalsHeldBack&) = delete;
 
  private:
-  bool heldBefore_;
+  std::array<bool, 3> heldBefore_{};  // each of EndSignals(), as the thread held it
 };
 
 // Work the thread of the windows waits for while events run (a page's file and its decode, an

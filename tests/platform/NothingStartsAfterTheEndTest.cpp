@@ -4,6 +4,8 @@
 // windows takes it, never one that may wait to run.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PictureFixtures.h"
@@ -166,6 +169,28 @@ std::string ThreadsTakingTheEndsSignals() {
 
 TEST(NothingStartsAfterTheEnd, OnlyTheThreadOfTheWindowsTakesTheEndsSignals) {
   pmtest::ExpectNoFaultsInFreshProcess(ThreadsTakingTheEndsSignals);
+}
+
+// A hold of the end's signals leaves each as the thread held it before, whichever it held.
+TEST(NothingStartsAfterTheEnd, AHoldLeavesEachSignalAsTheThreadHeldIt) {
+  const std::vector<std::vector<int>> heldBefore = {
+      {}, {SIGINT}, {SIGTERM}, {SIGHUP, SIGINT}, {SIGTERM, SIGINT, SIGHUP}};
+  for (const std::vector<int>& held : heldBefore) {
+    // A thread of its own, so the test's own mask stays as it was.
+    std::thread([&held] {
+      sigset_t set;
+      sigemptyset(&set);
+      for (const int signal : held) sigaddset(&set, signal);
+      pthread_sigmask(SIG_SETMASK, &set, nullptr);
+      { const platform::EndSignalsHeldBack hold; }
+      sigset_t after;
+      pthread_sigmask(SIG_SETMASK, nullptr, &after);
+      for (const int signal : platform::EndSignals()) {
+        const bool wasHeld = std::find(held.begin(), held.end(), signal) != held.end();
+        EXPECT_EQ(sigismember(&after, signal) == 1, wasHeld) << "signal " << signal << " of " << held.size() << " held";
+      }
+    }).join();
+  }
 }
 
 }  // namespace
