@@ -35,14 +35,29 @@ std::string CLanguage::GetString(std::string_view a_sKey) const {
   return std::string(kNotFound);
 }
 
-std::string CLanguage::GetFilledString(std::string_view a_sKey, std::initializer_list<std::string> values) const {
-  std::string text = GetString(a_sKey);
-  int number = 0;
-  for (const std::string& value : values) {
-    const std::string mark = "%" + std::to_string(++number);
-    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+std::string FillPlaces(std::string_view text, const std::vector<std::string>& values) {
+  std::string filled;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = at + 1;
+    size_t number = 0;
+    if (text[at] == '%') {
+      while (end < text.size() && text[end] >= '0' && text[end] <= '9' && number <= values.size()) {
+        number = number * 10 + static_cast<size_t>(text[end++] - '0');
+      }
+    }
+    if (number >= 1 && number <= values.size()) {
+      filled += values[number - 1];
+    } else {
+      filled.append(text, at, end - at);
+    }
+    at = end;
   }
-  return text;
+  return filled;
+}
+
+std::string CLanguage::GetFilledString(std::string_view a_sKey, std::initializer_list<std::string> values) const {
+  return FillPlaces(GetString(a_sKey), std::vector<std::string>(values));
 }
 
 std::string CLanguage::GetNotFoundString() const {

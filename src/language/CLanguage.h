@@ -4,9 +4,14 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "language/LoadedWindows.h"
 #include "language/TextCollection.h"
+
+// `text` with each "%N" standing for values[N - 1], in one pass: a value is never read for marks,
+// and a mark past the values stays as written.
+std::string FillPlaces(std::string_view text, const std::vector<std::string>& values);
 
 // The language catalogue: every text of the user interface, by key, in the selected language.
 // There is no fallback language: a key the selected language lacks answers "*Error*".

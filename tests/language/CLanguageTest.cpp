@@ -162,4 +162,23 @@ TEST(AppLanguage, IsTheProgramsCatalogue) {
   EXPECT_EQ(AppLanguage.GetString("CANCEL"), "Cancel");
 }
 
+TEST(FillPlaces, EachMarkTakesItsValueOnceWhereverTheLanguagePutsIt) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> values;
+    const char* filled;
+  };
+  const Case cases[] = {
+      {"%1 of %2 pages", {"3", "12"}, "3 of 12 pages"},
+      {"%2 pages: %1 left out", {"3", "12"}, "12 pages: 3 left out"},
+      {"%1 and %1", {"a"}, "a and a"},
+      {"%1 said", {"%2"}, "%2 said"},  // a value is not read for marks
+      {"%10, %1", {"a"}, "%10, a"},    // %10 is not %1 followed by 0
+      {"%3 %", {"a"}, "%3 %"},         // past the values, and a lone %
+      {"100%1", {"x"}, "100x"},
+      {"", {"a"}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FillPlaces(c.text, c.values), c.filled) << c.text;
+}
+
 }  // namespace
