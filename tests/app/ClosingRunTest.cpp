@@ -56,6 +56,19 @@ bool IsWholeNumber(const std::string& text) {
   return !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
 }
 
+// Whether the extraction worker of the run of `pid` has placed a page of its comic.
+bool ComicPagesPlaced(int pid) {
+  const std::string mark = "_" + std::to_string(pid);
+  for (const std::string& name : pmtest::WorkFolders()) {
+    if (!name.starts_with("PMTEMPCACHE_") || name.find(mark) == std::string::npos) continue;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(std::getenv("TMPDIR") + ("/" + name), error)) {
+      if (entry.path().filename().string().starts_with("page")) return true;
+    }
+  }
+  return false;
+}
+
 class ClosingRunTest : public testing::Test {
  protected:
   ClosingRunTest() {
@@ -72,7 +85,11 @@ TEST_F(ClosingRunTest, ATerminatedViewerStoresItsComicPageWindowAndCountsAndLeav
   WriteSettings(settings, {{95, "1"}, {96, PELMORAD_SAMPLE}, {97, "3"}, {110, "0"}});
   platform::ChildProcess program;
   ASSERT_TRUE(pmtest::StartProgram(program, {PELMORAD_SAMPLE}));
-  ASSERT_TRUE(pmtest::WaitUntil([&] { return pmtest::ReceiverProcess() == program.Pid() || !program.IsRunning(); }));
+  // The window may be stored for later copies before its first document has opened (an open kept
+  // behind what the start was doing): the comic is open once its pages are being placed.
+  ASSERT_TRUE(pmtest::WaitUntil([&] {
+    return (pmtest::ReceiverProcess() == program.Pid() && ComicPagesPlaced(program.Pid())) || !program.IsRunning();
+  }));
   ASSERT_TRUE(program.IsRunning());
   ASSERT_TRUE(fs::is_directory(pmtest::WorkFolderOf(program.Pid())));
   const std::string file = pmtest::ConfigFile();
