@@ -112,7 +112,7 @@ bool IsKindWeOpen(const std::string& extension) {
 // own clears it).
 struct ComicFromOutside {
   std::string path;
-  uint64_t start = kOwnStart;
+  std::optional<uint64_t> start;  // none once its comic opened nothing
 };
 ComicFromOutside lastComicFromOutside;
 
@@ -127,7 +127,7 @@ bool IsLeftOut(const std::string& path, const std::string& extension, std::optio
   const float lastTime = static_cast<float>(modMainStart::LastArchiveOpenTime);
   const bool known = modMainStart::LastArchiveOpenTime != 0;
   const bool launchedTwice = path == last.path && lastTime <= now && now - lastTime <= 1.0f;
-  if (known && (*start == last.start || launchedTwice)) return true;
+  if (known && (last.start == *start || launchedTwice)) return true;
   modMainStart::LastArchiveOpenTime = now;
   last = {path, *start};
   return false;
@@ -235,7 +235,8 @@ void OpenExisting(const std::string& p, bool recursive, std::optional<uint64_t> 
   if (modArchiveNames::IsPageExtension(extension)) {
     OpenImage(p, fromOutside, source);
   } else if (containers::ArchiveReader* reader = containers::ArchiveReaderFor(extension)) {
-    OpenArchive(p, extension, *reader, startPage, fromOutside);
+    // A comic that opened nothing takes no start's place: the start's next comic opens.
+    if (!OpenArchive(p, extension, *reader, startPage, fromOutside)) lastComicFromOutside.start.reset();
   } else if (IsOneOf(extension, kVideoExtensions)) {
     OpenVideo(p);
   } else if (extension == "pdf") {

@@ -125,7 +125,7 @@ bool ApplyPresentationText(const std::string& text) {
   return true;
 }
 
-void OpenArchive(const std::string& path, const std::string& extension, containers::ArchiveReader& reader,
+bool OpenArchive(const std::string& path, const std::string& extension, containers::ArchiveReader& reader,
                  int16_t startPage, bool fromOutside) {
   SetHourglass();
   frmResources& resources = tk::FormOf<frmResources>();
@@ -156,6 +156,7 @@ void OpenArchive(const std::string& path, const std::string& extension, containe
     if (!presentationEntry.empty()) WithExtractedEntry(path, presentationEntry, reader, ReadPresentationFile);
   }
   ClearHourglass();
+  return listed;
 }
 
 }  // namespace app

@@ -13,8 +13,8 @@ void OpenImage(const std::string& path, bool fromOutside, int32_t source);
 
 // An archive of the reader's kind (`extension` is the effective one): listed, naturally sorted
 // into the page list and shown from `startPage`; then its info file and presentation file are
-// read. A failed listing leaves the open document as it was.
-void OpenArchive(const std::string& path, const std::string& extension, containers::ArchiveReader& reader,
+// read. A failed listing leaves the open document as it was and gives false.
+bool OpenArchive(const std::string& path, const std::string& extension, containers::ArchiveReader& reader,
                  int16_t startPage, bool fromOutside);
 
 // A presentation file's text: everything up to the end of PresentationBanner dropped when the

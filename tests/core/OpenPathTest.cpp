@@ -298,6 +298,38 @@ TEST_F(OpenPathTest, OneStartOpensTheFirstComicItNamesAnotherStartsReplaceIt) {
   }
 }
 
+// A damaged comic that opens nothing takes no start's place: the next comic of its start opens. The
+// same damaged comic twice within a second is still one launch, with one message.
+TEST_F(OpenPathTest, AComicThatOpensNothingLetsTheNextComicOfItsStartOpen) {
+  const std::string broken = File("broken.cbz", "not an archive"), b = ZipPages("b.cbz", {"1.jpg"});
+  constexpr uint64_t kOtherCopy = 4242;
+  const struct Case {
+    const char* name;
+    uint64_t firstStart, secondStart;
+    const std::string& second;
+    int opens;
+  } cases[] = {
+      {"this copy's start names the damaged comic and b", app::kOwnStart, app::kOwnStart, b, 1},
+      {"one copy hands the damaged comic and b over", kOtherCopy, kOtherCopy, b, 1},
+      {"the damaged comic from another copy within a second", app::kOwnStart, kOtherCopy, broken, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    modMainStart::LastArchiveOpenTime = 0;
+    hooks.calls.clear();
+    const size_t before = host.MsgBoxes().size();
+    host.AnswerMsgBox(tk::vbOK);
+    app::OpenStartPath(broken, 1, c.firstStart);
+    Pass(100);
+    app::OpenStartPath(c.second, 1, c.secondStart);
+    EXPECT_EQ(host.MsgBoxes().size() - before, 1u);
+    EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "view 1"), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(modMainStart::FileList().Tag(), b);
+    }
+  }
+}
+
 TEST_F(OpenPathTest, PdfAndVideoGoToTheirDialogs) {
   Texts shown;
   containers::DocumentDialog& pdf = app::PdfDialog();
