@@ -221,7 +221,9 @@ TEST_F(VideoFrames, NoFramesOrAFailedRunLeaveTheDocumentOpen) {
     EXPECT_TRUE(open);
     EXPECT_EQ(caption, c.caption);
     ASSERT_EQ(host.MsgBoxes().size(), messages + (c.told ? 1 : 0));
-    if (c.told) EXPECT_EQ(host.MsgBoxes().back().prompt.rfind("ffmpeg stopped:\n", 0), 0u);
+    if (c.told) {
+      EXPECT_EQ(host.MsgBoxes().back().prompt.rfind("ffmpeg stopped:\n", 0), 0u);
+    }
     EXPECT_TRUE(viewer.calls.empty());
     EXPECT_EQ(modMainStart::OpenMode, kArchive);
   }

@@ -667,7 +667,9 @@ TEST_P(TableConformance, ATextEqualToItsEnglishOneIsQuotedOrAWordBothLanguagesSh
 TEST_P(TableConformance, AmpersandsStandOnlyWhereMenusTakeThemAsAnAccessKey) {
   const KeySet allowed = {"FRM1_MENU_FILTERAPPLYBLACKWHITE", "FRMMAIN_MENUCONTROLBAR_AUMENTAR"};
   for (const language::LanguageRow& row : Table()) {
-    if (row.text.find('&') != std::string_view::npos) EXPECT_TRUE(allowed.count(row.key)) << row.key;
+    if (row.text.find('&') != std::string_view::npos) {
+      EXPECT_TRUE(allowed.count(row.key)) << row.key;
+    }
   }
 }
 
