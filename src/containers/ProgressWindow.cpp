@@ -90,8 +90,12 @@ void ProgressWindow::NextItem() {
 }
 
 void ProgressWindow::EndItems() {
-  CancelButton().SetEnabled(false);
+  StopItems();
   FillBar();
+}
+
+void ProgressWindow::StopItems() {
+  CancelButton().SetEnabled(false);
 }
 
 void ProgressWindow::CancelItems() {

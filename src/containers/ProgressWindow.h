@@ -44,6 +44,9 @@ class ProgressWindow : public tk::Form {
   void NextItem();
   // The end: the cancel button off, the bar full.
   void EndItems();
+  // The end of a job stopped by its cancel flag, where the bar tells how far it got: the cancel
+  // button off, the bar as it is.
+  void StopItems();
   // The cancel button: the flag set, the bar full; the button stays on until the end.
   void CancelItems();
   // The text, then the window repainted and its events run (a press of the cancel button among them).

@@ -77,14 +77,14 @@ uint64_t FitRun(const SevenZipDocument& document, Span& span, size_t from, uint6
   return std::min(span.bytes, room);
 }
 
-// The run of one stretch of files, `first` to `last` by number, its claim held while it runs.
-struct Stretch {
-  size_t first = 0, last = 0;
-};
-
 }  // namespace
 
+// The run of one stretch of files, `first` to `last` by number, its claim held while it runs.
 struct DocumentRun {
+  struct Stretch {
+    size_t first = 0, last = 0;
+  };
+
   DocumentRun(ArchiveWrite write, std::unique_ptr<sz::UnpackRun> unpack, Stretch files)
       : write(std::move(write)), unpack(std::move(unpack)), files(files) {}
   bool Takes(size_t number) const {
@@ -162,7 +162,7 @@ sz::Outcome StartRun(SevenZipDocument& document, size_t from, Span span, uint64_
           : sz::StartWithProgram(document.program, document.archive, document.folder, document.password,
                                  ListedPlaces(document), document.entries, run);
   const std::vector<size_t> files = sz::RunFiles(document.entries, run);
-  const Stretch stretch{run.from, files.empty() ? run.from : files.back()};
+  const DocumentRun::Stretch stretch{run.from, files.empty() ? run.from : files.back()};
   document.run = std::make_shared<DocumentRun>(std::move(write), std::move(unpack), stretch);
   return WaitFor(document, document.run, from, failure);
 }

@@ -239,6 +239,7 @@ void frmToVideo::SetVideoTexts() {
 
 void frmToVideo::Form_Load() {
   m_bFormLoaded = false;
+  FreeControls();
   SetWidth(kToVideoClientWidth + FrameWidth());
   PlaceForMode();
   txtPath0.SetText(exports::FindFfmpeg(modMainStart::AppConfig.Slot(exports::kSlotFfmpeg), platform::ProgramFolder()));

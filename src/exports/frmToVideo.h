@@ -153,11 +153,14 @@ class frmToVideo : public tk::Form {
   void cmdCustomTimes_Click();
 
   // OK's parts: the checks (false when a message stopped it), the lock while a job runs and the
-  // release after it, and the video made from the pages.
+  // release after it, and the video made from the pages. A job that closes the dialog (the frames
+  // opened as the pages) leaves it locked; each loading frees it again (FreeControls: every control
+  // on, the arrow pointer, Close), then the mode's settings turn off what they rule.
   bool FfmpegChecks();
   bool CreateChecks();
   void ValidateBoxes();
   void LockForJob();
+  void FreeControls();
   void ReleaseAfterJob();
   void CreateVideoJob();
   // The frame size the format list chooses, made even for the encoder.

@@ -179,11 +179,15 @@ void frmToVideo::LockForJob() {
   SetMousePointer(tk::vbHourglass);
 }
 
-void frmToVideo::ReleaseAfterJob() {
-  tk::DoEvents();
+void frmToVideo::FreeControls() {
   SetMousePointer(tk::vbArrow);
   for (tk::Control* control : Controls()) control->SetEnabled(true);
   cmdCancelar.SetCaption(AppLanguage.GetString("CLOSE"));
+}
+
+void frmToVideo::ReleaseAfterJob() {
+  tk::DoEvents();
+  FreeControls();
   if (!modMainStart::VideoCreateMode) return;
   for (tk::TextBox* box : {&txtLoop, &txtTimeDefault, &txtTimeTransition}) {
     bool cancel = false;

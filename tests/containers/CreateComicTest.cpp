@@ -156,10 +156,12 @@ class CreateComicTest : public ArchiveTest {
   }
 
   // Runs the job in the creation window as the create command shows it; the window's last line.
+  // `barAtEnd` gets how much of its frame the bar filled then.
   std::string Create(bool zip, const std::string& archive, const std::string& rarProgram = "") {
     std::string line;
-    host.OnModal<frmProgressCreateCb>([&line](frmProgressCreateCb& window) {
+    host.OnModal<frmProgressCreateCb>([&line, this](frmProgressCreateCb& window) {
       line = window.LblCreating.Caption();
+      barAtEnd = window.Shape2.Width() / window.Shape1.Width();
       window.cmdAceptar.SetValue(true);
     });
     jobs::SetCreateCbJob(holder.ListInputAux, archive, zip, rarProgram);
@@ -168,6 +170,7 @@ class CreateComicTest : public ArchiveTest {
   }
 
   std::string pages, out;
+  double barAtEnd = 0;
   FakeLoader loader;
   imaging::ScopedImagingHooks scopedLoader{loader};
   FakeExtractors extractors;
@@ -469,6 +472,20 @@ TEST_F(CreateComicTest, CancelLeavesNoArchiveAndNoPageInTheTemporaryFolder) {
   EXPECT_EQ(extractors.kinds.size(), 3u);
   EXPECT_FALSE(fs::exists(out + "x.cbz"));
   EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));
+}
+
+// Cancel at the 19th of 150 pages: the job stops after that page, and the bar stays where it got to,
+// the 18 pages before it (the bar grows as a page begins).
+TEST_F(CreateComicTest, ACancelledCreationLeavesTheBarWhereItStopped) {
+  Texts names;
+  for (int i = 1; i <= 150; ++i) names.push_back("p" + std::to_string(1000 + i) + ".jpg");
+  ArchivePages(1, pages + "c.cbz", names);
+  extractors.duringExtraction = [this] {
+    if (extractors.kinds.size() == 19) tk::FormOf<frmProgressCreateCb>().cmdCancelar.SetValue(true);
+  };
+  EXPECT_EQ(Create(true, out + "x.cbz"), "Cancelled by user");
+  EXPECT_EQ(extractors.kinds.size(), 19u);
+  EXPECT_NEAR(barAtEnd, 18.0 / 150, 0.5 / 150);
 }
 
 // A creation that ends before its archive is whole, over a file the user agreed to replace: that

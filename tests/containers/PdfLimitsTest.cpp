@@ -48,8 +48,11 @@ TEST_F(PdfLimitsTest, EveryRenderedPageKeepsWithinTheDecodersCaps) {
       EXPECT_LE(page.sourceHeight, caps.maxSide);
       EXPECT_LE(pixels, caps.maxPixels);
       // Made no smaller than the caps ask.
-      if (i == 1) EXPECT_GT(pixels, caps.maxPixels * 9 / 10);
-      if (i != 1 && c.othersAsTheyAre) EXPECT_EQ(pixels, 417 * 313);
+      if (i == 1) {
+        EXPECT_GT(pixels, caps.maxPixels * 9 / 10);
+      } else if (c.othersAsTheyAre) {
+        EXPECT_EQ(pixels, 417 * 313);
+      }
     }
   }
 }

@@ -27,6 +27,8 @@ using archivetest::ArchiveTest;
 
 using tk::vk::kEscape;
 constexpr double kCreateBarWidth = 6135;
+// The bar at the fourth of four pages.
+constexpr double kFourthPageBar = 1 + 3 * kCreateBarWidth / 4;
 
 // Builds nothing itself: the test's job drives the window and writes what it likes.
 struct StandInCreator : jobs::JobRunners {
@@ -60,11 +62,11 @@ class ProgressCreateTest : public ArchiveTest {
     tk::FormOf<frmProgressCreateCb>().Show(tk::vbModal);
   }
   // The window's state once the job has returned, then OK.
-  void ExpectEnded(const std::string& line) {
-    host.OnModal<frmProgressCreateCb>([line](frmProgressCreateCb& window) {
+  void ExpectEnded(const std::string& line, double bar = kCreateBarWidth) {
+    host.OnModal<frmProgressCreateCb>([line, bar](frmProgressCreateCb& window) {
       EXPECT_EQ(window.LblCreating.Caption(), line);
       EXPECT_EQ(window.lblProgress.Caption(), "");
-      EXPECT_EQ(window.Shape2.Width(), kCreateBarWidth);
+      EXPECT_EQ(window.Shape2.Width(), bar);
       EXPECT_TRUE(window.cmdAceptar.Enabled());
       EXPECT_FALSE(window.cmdCancelar.Enabled());
       window.cmdAceptar.SetValue(true);
@@ -169,7 +171,8 @@ TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
       if (c.cancel) return jobs::CreateOutcome::Cancelled;
       return c.writes && !c.error ? jobs::CreateOutcome::Built : jobs::CreateOutcome::Failed;
     };
-    ExpectEnded(c.line);
+    // A cancelled job's bar stays where its pages stopped.
+    ExpectEnded(c.line, c.cancel ? kFourthPageBar : kCreateBarWidth);
     ShowWindow(built);
     EXPECT_EQ(recent.added, c.recent.empty() ? std::vector<std::string>{} : std::vector<std::string>{root + c.recent});
     EXPECT_EQ(modMainStart::SessionComicsCreated, c.recent.empty() ? 0 : 1);
@@ -236,7 +239,7 @@ TEST_F(ProgressCreateTest, EscAndTheCloseRequest) {
         if (c.closeRequestWhileRunning) {
           EXPECT_FALSE(tk::Unload(window, tk::vbFormControlMenu));
           EXPECT_TRUE(window.m_bCreacionCancelada);
-          EXPECT_EQ(window.Shape2.Width(), kCreateBarWidth);
+          EXPECT_EQ(window.Shape2.Width(), kFourthPageBar);
         } else {
           tk::input::KeyPress(window.cmdCancelar, kEscape);
           EXPECT_FALSE(window.m_bCreacionCancelada);

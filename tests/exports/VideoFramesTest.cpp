@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -171,6 +172,60 @@ TEST_F(VideoFrames, FramesReplaceTheDocumentInNaturalOrderAfterTheOldFolderIsGon
   EXPECT_TRUE(tk::FormOf<frmToVideo>().ExtractionFolder.empty());
 }
 
+// What the dialog offers: the names of its controls turned off, its pointer and its Cancel button.
+std::vector<std::string> Offered(frmToVideo& d) {
+  std::vector<std::string> offered;
+  for (tk::Control* control : d.Controls()) {
+    if (!control->Enabled()) offered.push_back(control->Name() + " off");
+  }
+  offered.push_back("pointer " + std::to_string(d.MousePointer()));
+  offered.push_back(d.cmdCancelar.Caption());
+  return offered;
+}
+
+// The job that opens the frames closes the dialog it held for its run: the next opening, in either
+// mode, with the frames or a comic open by then, is the dialog a fresh run shows.
+TEST_F(VideoFrames, TheDialogAfterFramesWereOpenedIsAsAFreshRunShowsIt) {
+  const std::string video = Video("clip.mp4");
+  std::vector<std::string> offered;
+  const auto show = [&](bool create) {
+    offered.clear();
+    host.OnModal<frmToVideo>([&](frmToVideo& d) {
+      offered = Offered(d);
+      tk::Unload(d);
+    });
+    if (create) {
+      main->menuCrearVideo_Click();
+    } else {
+      SetSlot(335, video);
+      main->MenuAbrirVideo_Click();
+    }
+    return offered;
+  };
+  const std::vector<std::string> freshCreate = show(true), freshExtract = show(false);
+  ASSERT_EQ(std::count(freshCreate.begin(), freshCreate.end(), "cmdAceptar off"), 0);
+  const struct {
+    const char* name;
+    bool create;
+    bool comicAfter;
+  } cases[] = {{"create, the frames open", true, false},
+               {"create, a comic open after them", true, true},
+               {"extract, the frames open", false, false},
+               {"extract, a comic open after them", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Extract(video);
+    ASSERT_EQ(modMainStart::OpenMode, kVideoFrames);
+    if (c.comicAfter) {
+      modMainStart::FileList().Clear();
+      for (const char* page : {"1.jpg", "2.jpg"}) modMainStart::FileList().AddItem(page, -1);
+      modMainStart::FileList().SetTag(videos + "/story.cbz");
+      modMainStart::OpenMode = kArchive;
+    }
+    EXPECT_EQ(show(c.create), c.create ? freshCreate : freshExtract);
+  }
+}
+
 // The comic left for the frames: its reading position is stored and it is marked started, from
 // its own page list before the frames replace it.
 TEST_F(VideoFrames, LeavingAComicStoresItsPositionAndMarksItStarted) {
@@ -221,7 +276,9 @@ TEST_F(VideoFrames, NoFramesOrAFailedRunLeaveTheDocumentOpen) {
     EXPECT_TRUE(open);
     EXPECT_EQ(caption, c.caption);
     ASSERT_EQ(host.MsgBoxes().size(), messages + (c.told ? 1 : 0));
-    if (c.told) EXPECT_EQ(host.MsgBoxes().back().prompt.rfind("ffmpeg stopped:\n", 0), 0u);
+    if (c.told) {
+      EXPECT_EQ(host.MsgBoxes().back().prompt.rfind("ffmpeg stopped:\n", 0), 0u);
+    }
     EXPECT_TRUE(viewer.calls.empty());
     EXPECT_EQ(modMainStart::OpenMode, kArchive);
   }

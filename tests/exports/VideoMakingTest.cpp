@@ -244,9 +244,9 @@ TEST_F(VideoMaking, EachCheckStopsWithTheDialogAsItWas) {
   const int ok = tk::vbOK;
   const std::string hint = "\nffmpeg is in the Debian package ffmpeg.";
   const Case cases[] = {
-      {"no ffmpeg", " ", "", videos + "/a", {ok}, {"ffmpeg.exe path not filled" + hint}},
-      {"missing ffmpeg", "/gone/ffmpeg", "", videos + "/a", {ok}, {"ffmpeg.exe not found: \n/gone/ffmpeg" + hint}},
-      {"ffmpeg cannot run", plain, "", videos + "/a", {ok}, {"ffmpeg.exe not found: \n" + plain + hint}},
+      {"no ffmpeg", " ", "", videos + "/a", {ok}, {"ffmpeg path not filled" + hint}},
+      {"missing ffmpeg", "/gone/ffmpeg", "", videos + "/a", {ok}, {"ffmpeg not found: \n/gone/ffmpeg" + hint}},
+      {"ffmpeg cannot run", plain, "", videos + "/a", {ok}, {"ffmpeg not found: \n" + plain + hint}},
       {"no music", "", " ", videos + "/a", {ok}, {"Audio file path not filled"}},
       {"missing music",
        "",

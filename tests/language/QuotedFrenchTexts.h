@@ -89,8 +89,8 @@ inline constexpr QuotedText kQuotedFrench[] = {
     {"FRMMAIN_REDUCEMARGINS0", "Réduire les marges"},
     {"FRMMAIN_IMPORT_PROMPT2", "Import comic dernière position"},
     {"FRMMAIN_IMPORT_PROMPT4", "Pelmorad va redémarrer après l'importation de toutes les données"},
-    {"FRMVIDEO_FFMPEGPATH", "ffmpeg.exe path:"},
-    {"MSGBOXVIDEO_FFMPEGNOTFILLED", "ffmpeg.exe path non rempli"},
+    {"FRMVIDEO_FFMPEGPATH", "ffmpeg path:"},
+    {"MSGBOXVIDEO_FFMPEGNOTFILLED", "ffmpeg path non rempli"},
     {"PROGRESSVIDEO_FILES", "files"},
 };
 

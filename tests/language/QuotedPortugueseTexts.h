@@ -85,7 +85,7 @@ inline constexpr QuotedText kQuotedPortuguese[] = {
     {"FRMMAIN_REDUCEMARGINS", "Reduzir as margens"},
     {"FRMMAIN_REDUCEMARGINS0", "Reduzir as margens"},
     {"FRMMAIN_IMPORT_PROMPT4", "Pelmorad será reiniciado depois de importar todos os dados"},
-    {"FRMVIDEO_FFMPEGPATH", "ffmpeg.exe path:"},
+    {"FRMVIDEO_FFMPEGPATH", "ffmpeg path:"},
 };
 
 }  // namespace langtest

@@ -129,7 +129,7 @@ inline constexpr QuotedText kQuotedSerbian[] = {
     {"FRMDESKTOP_CHANGEDESKTOPOPTION2", "Postavi poslednja otvorena slika svaki put kada je Pelmorad zatvoren"},
     {"FRMVIDEO_DOWNLOAD0", "Pelmorad koristi ffmpeg instalaciju za svoje video funkcije"},
     {"FRMVIDEO_TRANSITIONINFO", "Kliknite za više informacija iz tipova ffmpeg prelaza"},
-    {"FRMVIDEO_DOWNLOAD1", "Besplatno preuzimanje ffmpeg"},
+    {"FRMVIDEO_DOWNLOAD1", "Debian paket: ffmpeg"},
     {"MSGBOXVIDEO_AUDIOFILENOTFOUND", "Audio datoteka odabrana nije pronadena"},
     {"MSGBOXVIDEO_OUTPUTFILENOTFOUND", "Izlazna mapa ne postoji"},
     {"MSGBOXVIDEO_INPUTVIDEONOTFOUND", "Ulazna video datoteka odabrana nije pronadena"},

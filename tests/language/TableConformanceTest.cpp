@@ -388,11 +388,12 @@ const FormRule kFormRules[] = {
     {"FRMMSGBOX_WINRARNECCESARY2", Form::kBeginsWithInAnyCase, "rar.exe"},
     {"FRMPDF_7ZIPNECCESARY", Form::kContains, "7zip"},
     {"FRMPDF_7ZIPNECCESARY", Form::kContains, "www.7-zip.org"},
-    {"FRMVIDEO_FFMPEGPATH", Form::kContains, "ffmpeg.exe"},
-    {"MSGBOXVIDEO_FFMPEGNOTFILLED", Form::kContains, "ffmpeg.exe"},
-    {"MSGBOXVIDEO_FFMPEGNOTFOUND", Form::kContains, "ffmpeg.exe"},
+    {"FRMVIDEO_FFMPEGPATH", Form::kContains, "ffmpeg"},
+    {"MSGBOXVIDEO_FFMPEGNOTFILLED", Form::kContains, "ffmpeg"},
+    {"MSGBOXVIDEO_FFMPEGNOTFOUND", Form::kContains, "ffmpeg"},
     {"FRMVIDEO_TRANSITIONINFO", Form::kContains, "ffmpeg"},
     {"FRMVIDEO_DOWNLOAD1", Form::kContains, "ffmpeg"},
+    {"FRMVIDEO_DOWNLOAD1", Form::kContains, "Debian"},
     {"FRMVIDEO_DOWNLOAD0", Form::kContains, "ffmpeg"},
     {"FRM1_MENU_ALWAYSONTOP", Form::kBeginsWith, "Pelmorad"},
     {"FRM1_MENU_ABOUT", Form::kContains, "Pelmorad"},
@@ -664,10 +665,26 @@ TEST_P(TableConformance, ATextEqualToItsEnglishOneIsQuotedOrAWordBothLanguagesSh
   for (std::string_view key : GetParam().sameAsEnglish) EXPECT_TRUE(same.count(key)) << key << " is translated";
 }
 
+// The video dialog, its messages and its progress line name ffmpeg as the program is called here,
+// never as a Windows file.
+TEST_P(TableConformance, VideoTextsNameNoWindowsProgram) {
+  int videoTexts = 0;
+  for (const language::LanguageRow& row : Table()) {
+    const std::string_view key = row.key;
+    if (!key.starts_with("FRMVIDEO_") && !key.starts_with("MSGBOXVIDEO_") && !key.starts_with("PROGRESSVIDEO_"))
+      continue;
+    ++videoTexts;
+    EXPECT_EQ(Lower(row.text).find(".exe"), std::string::npos) << row.key << " = \"" << row.text << "\"";
+  }
+  EXPECT_GT(videoTexts, 0);
+}
+
 TEST_P(TableConformance, AmpersandsStandOnlyWhereMenusTakeThemAsAnAccessKey) {
   const KeySet allowed = {"FRM1_MENU_FILTERAPPLYBLACKWHITE", "FRMMAIN_MENUCONTROLBAR_AUMENTAR"};
   for (const language::LanguageRow& row : Table()) {
-    if (row.text.find('&') != std::string_view::npos) EXPECT_TRUE(allowed.count(row.key)) << row.key;
+    if (row.text.find('&') != std::string_view::npos) {
+      EXPECT_TRUE(allowed.count(row.key)) << row.key;
+    }
   }
 }
 

@@ -334,9 +334,13 @@ TEST_F(ClosingTest, WithoutADisplayTheClosingStepsThatNeedNoWindowRunOnce) {
     EXPECT_FALSE(fs::exists(preview));
     EXPECT_EQ(WorkFoldersNow(), std::vector<std::string>{});
     EXPECT_FALSE(modMainStart::TempFolderReady());
-    if (form != nullptr) EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), 0);
-    // The window is left as it is: no unload runs for it.
-    if (form != nullptr && !c.whileAsking) EXPECT_TRUE(form->IsLoaded());
+    if (form != nullptr) {
+      EXPECT_EQ(modEnqueueFromExplorer::ReadActiveWindowHandle(), 0);
+      // The window is left as it is: no unload runs for it.
+      if (!c.whileAsking) {
+        EXPECT_TRUE(form->IsLoaded());
+      }
+    }
   }
 }
 

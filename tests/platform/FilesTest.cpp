@@ -293,7 +293,9 @@ TEST(Files, AReadToldToStopGivesUpBeforeItsNextPiece) {
               c.status);
     EXPECT_EQ(out.size(), c.size);
     // Asked before each piece: stopped at the third question, two of its 256 pieces were read.
-    if (c.stopAtQuestion != 0) EXPECT_EQ(questions, c.stopAtQuestion);
+    if (c.stopAtQuestion != 0) {
+      EXPECT_EQ(questions, c.stopAtQuestion);
+    }
   }
 }
 

@@ -147,7 +147,9 @@ TEST_F(FoldersTest, WorkFoldersGoWhereTheUserSaysElseOnDisk) {
     c.cacheHomeSet ? setenv("XDG_CACHE_HOME", ownCache.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
     platform::SetMemoryFolderQueryForTests(c.tmpInMemory ? InMemory : OnDisk);
     EXPECT_EQ(platform::WorkFolderRoot(), c.expected);
-    if (c.expected.ends_with("pelmorad/")) EXPECT_EQ(pmtest::ModeOf(c.expected), 0700u);
+    if (c.expected.ends_with("pelmorad/")) {
+      EXPECT_EQ(pmtest::ModeOf(c.expected), 0700u);
+    }
   }
   // A link in the place of the program's cache folder is not followed: memory it is.
   unsetenv("TMPDIR");

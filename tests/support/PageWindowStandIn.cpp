@@ -11,10 +11,6 @@ namespace pmtest {
 
 namespace {
 
-std::string Flag(bool on) {
-  return on ? "true" : "false";
-}
-
 std::string PageFileName(int16_t page) {
   const modMainStart::IFileList& list = modMainStart::FileList();
   return page >= 1 && page <= list.ListCount() ? modManageFiles::GetFileName(list.List(page - 1)) : "";

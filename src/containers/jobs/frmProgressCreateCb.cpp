@@ -104,7 +104,10 @@ void frmProgressCreateCb::AumentarProgreso(const std::string& a_sNombreArchivo) 
 
 // The outcome waits for the job to return, which may still have work to do after its end.
 void frmProgressCreateCb::FinalizarProgreso(bool b_error, int16_t a_iPaginasOmitidas) {
-  EndItems();
+  if (m_bCreacionCancelada)
+    StopItems();
+  else
+    EndItems();
   lblProgress.SetCaption("");
   m_ending = Ending{m_bCreacionCancelada, b_error, a_iPaginasOmitidas};
   if (!m_bTrabajando) ShowOutcome();
@@ -139,6 +142,7 @@ void frmProgressCreateCb::cmdAceptar_Click() {
   tk::Unload(*this);
 }
 
+// The bar stays where the pages stop.
 void frmProgressCreateCb::cmdCancelar_Click() {
-  CancelItems();
+  m_bCreacionCancelada = true;
 }

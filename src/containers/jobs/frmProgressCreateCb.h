@@ -8,8 +8,8 @@
 
 // The progress of creating a comic archive. Shown modally by the create command once a job is
 // stored (modProcessProgress::SetCreateCbJob); its first activation runs the job. Cancel asks the
-// job to stop after the page in hand; when the job has ended, the first line tells how it went
-// and OK (or Esc) closes the window.
+// job to stop after the page in hand, and the bar stays where the pages stopped; when the job has
+// ended, the first line tells how it went and OK (or Esc) closes the window.
 class frmProgressCreateCb : public containers::ProgressWindow {
  public:
   frmProgressCreateCb();

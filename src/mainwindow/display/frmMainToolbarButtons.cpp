@@ -172,7 +172,7 @@ void frmMain::cmdAnt_Click() {
   ToolbarButton_Click(ToolbarButton::cmdAnt);
 }
 
-void frmMain::frmControles_MouseDown(int Button, int Shift, double X, double Y) {
+void frmMain::frmControles_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/) {
   if (Button != tk::vbRightButton) return;
   ShownWhileOpen extras(*this, kToolbarFrameExtras);
   ShowStyledPopup(mnuBarra);

@@ -223,7 +223,7 @@ void frmMain::List_FP_LostFocus() {
 // --- The "+" label ---
 
 // The click that closes the pop-up lands on "+" again: the resting timer keeps it from reopening.
-void frmMain::cmdListActions_MouseDown(int Button, int /*Shift*/, double X, double /*Y*/) {
+void frmMain::cmdListActions_MouseDown(int /*Button*/, int /*Shift*/, double X, double /*Y*/) {
   FocusCmdHaveFocus();
   tk::TimerControl& resting = tk::FormOf<frmResources>().tmrListActions;
   if (resting.Enabled()) return;
