@@ -1,6 +1,5 @@
 #include "core/CreationRecord.h"
 
-#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <filesystem>
@@ -71,17 +70,11 @@ std::optional<RecordedEntry> Decode(std::string_view text) {
   return record;
 }
 
-bool IsLetterOrDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // "<name>.pmtmp" and six letters or digits, as platform::CreateTemporaryBeside and MakeFolderBeside
 // name what they make.
 bool IsCreationName(std::string_view name) {
   if (name.size() <= kEntryMark.size() + kRandomLetters) return false;
-  const std::string_view letters = name.substr(name.size() - kRandomLetters);
-  const std::string_view mark = name.substr(name.size() - kRandomLetters - kEntryMark.size(), kEntryMark.size());
-  return mark == kEntryMark && std::all_of(letters.begin(), letters.end(), IsLetterOrDigit);
+  return platform::IsTemporaryName(name, name.substr(0, name.size() - kEntryMark.size() - kRandomLetters), kEntryMark);
 }
 
 void RemoveEntry(const RecordedEntry& record) {

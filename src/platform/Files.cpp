@@ -98,6 +98,9 @@ bool CopyAll(int in, int out) {
 bool renameFailsForTests = false;
 
 constexpr const char* kTemporaryMark = ".pmtmp";
+// What follows the mark: six of these, as mkstemp draws its own.
+constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr size_t kRandomLetters = 6;
 
 // The folder the names MakeBeside tries for `path` lie in, opened to make entries in it by name: a
 // folder one may write but not read serves as well.
@@ -109,15 +112,14 @@ int OpenFolderBeside(const std::string& path) {
 // name exclusively in the folder of `path` (-1 with EEXIST when the name is taken), makes one: what
 // `make` returned, the entry's path in `temp`.
 int MakeBeside(const std::string& path, std::string& temp, const std::function<int(const char* name)>& make) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  constexpr uint64_t kLetterCount = sizeof kLetters - 1;
+  constexpr uint64_t kLetterCount = kLetters.size();
   constexpr int kTries = 100;
   for (int attempt = 0; attempt < kTries; ++attempt) {
     // Drawn afresh from the kernel each time, so forked processes never repeat each other.
     uint64_t bits = 0;
     if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) bits ^= std::random_device{}();
     temp = path + kTemporaryMark;
-    for (int i = 0; i < 6; ++i, bits /= kLetterCount) temp += kLetters[bits % kLetterCount];
+    for (size_t i = 0; i < kRandomLetters; ++i, bits /= kLetterCount) temp += kLetters[bits % kLetterCount];
     const int made = make(SplitLastLevel(temp).name.c_str());
     if (made >= 0 || errno != EEXIST) return made;
   }
@@ -305,18 +307,24 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t max
   return status;
 }
 
-int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before,
-                              std::string_view marker) {
+bool IsTemporaryName(std::string_view name, std::string_view base, std::string_view marker) {
+  if (name.size() != base.size() + marker.size() + kRandomLetters || !name.starts_with(base) ||
+      name.substr(base.size(), marker.size()) != marker)
+    return false;
+  const std::string_view letters = name.substr(base.size() + marker.size());
+  return std::all_of(letters.begin(), letters.end(), [](char c) { return kLetters.find(c) != kLetters.npos; });
+}
+
+int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before) {
   namespace fs = std::filesystem;
   const fs::path target(path);
-  // Every temporary name of the target begins so, whatever follows.
-  const std::string prefix = target.filename().string() + std::string(marker);
+  const std::string base = target.filename().string();
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   int removed = 0;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const fs::path& entry = it->path();
-    if (entry.filename().string().rfind(prefix, 0) != 0) continue;
+    if (!IsTemporaryName(entry.filename().string(), base, kTemporaryMark)) continue;
     struct stat st {};
     if (lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
     const auto written =

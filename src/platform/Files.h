@@ -91,12 +91,17 @@ enum class ReadStatus { Ok, NotFound, TooLarge, Failed, Stopped };
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes = 64ull << 20,
                          const std::function<bool()>& stopped = {});
 
-// Removes the temporary files that writes of `path` left beside it when their process died
-// mid-write (named `path`, `marker` and anything: atomic writes' marker, or another writer's),
-// those last written before `before` (a live writer's file is newer). Folders, links and other
-// users' files of such names stay. The number removed.
-int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before,
-                              std::string_view marker = ".pmtmp");
+// Whether `name` is `base`, `marker` and six letters or digits: the names MakeTemporaryBeside and
+// its kin give ("<path>.pmtmp" and six), as mkstemp gives its own. A name that goes on past them,
+// or has fewer, is someone else's ("out.cbz.pmtmp.bak").
+bool IsTemporaryName(std::string_view name, std::string_view base, std::string_view marker = ".pmtmp");
+
+// Removes the temporary files that atomic writes of `path` left beside it when their process died
+// mid-write (IsTemporaryName), those last written before `before` (a live writer's file is
+// newer). Folders, links, other users' files and every other name stay. For a file of the
+// program's own folder (the settings, the library), where no one else writes such names; beside a
+// file of the user's, only a record of what a run made may name what goes. The number removed.
+int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before);
 
 // A path without its trailing "/" split into the folder its last level lies in ("." when it names
 // none, "/" for the root) and that level.

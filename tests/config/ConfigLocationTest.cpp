@@ -275,10 +275,13 @@ TEST(ConfigOpening, LeftoversOfKilledWritesAreRemovedAtStartAndNeverRead) {
     bool old, folder, removed;
   };
   const Leftover leftovers[] = {
-      {"pelmorad.cfg.pmtmp", true, false, true},         {"pelmorad.cfg.pmtmpa1B2c3", true, false, true},
+      {"pelmorad.cfg.pmtmpa1B2c3", true, false, true},
       {"pelmorad.cfg.pmtmpLive01", false, false, false},  // another instance writing now
       {"cbpos.pmp.pmtmpx1y2z3", true, false, false},      // another file's
-      {"pelmorad.cfg.pmtmpDir", true, true, false},
+      {"pelmorad.cfg.pmtmpDir012", true, true, false},
+      // Names no writer makes, only like one.
+      {"pelmorad.cfg.pmtmp", true, false, false},
+      {"pelmorad.cfg.pmtmp.bak", true, false, false},
   };
   for (const Leftover& l : leftovers) {
     const std::string path = folders.appData + "/" + l.name;

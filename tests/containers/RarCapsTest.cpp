@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "ArchiveFixture.h"
 #include "RarFixture.h"
@@ -79,12 +80,16 @@ TEST(RarCaps, NoPageIsWrittenPastTheCapWhateverItDeclares) {
 }
 
 // The helper's own temporary file of the page goes when the helper is stopped at a limit (it is
-// stuck), and the stop is told in words.
-TEST(RarCaps, AHelperStoppedMidPageLeavesNoTemporaryFile) {
+// stuck), and the stop is told in words. Only the file it told it made goes: the user's names
+// beside the page that begin like a temporary one stay, and so does one of that very shape that
+// another copy's helper is writing.
+TEST(RarCaps, AHelperStoppedMidPageLeavesNoTemporaryFileAndTakesNoOtherName) {
   const std::string folder = pmtest::FreshFolder("stopped");
   const std::string path = folder + "/a.cbr";
   WriteRar(path, RarFormat::Rar5, Pages(1));
   fs::create_directory(folder + "/out");
+  const Texts others = {"p00001.jpg.part-Ab12Cd", "p00001.jpg.part-Ab12Cd.bak", "p00001.jpg.part-notes.txt"};
+  for (const std::string& name : others) ASSERT_TRUE(pmtest::WriteFile(folder + "/out/" + name, name));
   const std::string pidFile = folder + "/pid";
   ScopedRunSettings settings;
   settings->helper = BesideTests("rar_helper_standin");
@@ -102,7 +107,34 @@ TEST(RarCaps, AHelperStoppedMidPageLeavesNoTemporaryFile) {
   pid_t pid = 0;
   ASSERT_TRUE(pidText >> pid);
   EXPECT_FALSE(Alive(pid));
-  EXPECT_EQ(FilesIn(folder + "/out"), Texts{});
+  EXPECT_EQ(FilesIn(folder + "/out"), others);
+  for (const std::string& name : others) EXPECT_EQ(pmtest::ReadFile(folder + "/out/" + name), name);
+}
+
+// What a helper's line tells it made is taken only as the target's own temporary name: a line that
+// reaches past it, or tells a name of another shape, names nothing to remove.
+TEST(RarCaps, AToldTemporaryFileIsOnlyEverTheTargetsOwn) {
+  const std::string target = "/comics/out/p00001.jpg";
+  const platform::MadeEntry made{target + ".part-Xy12Zw", {1, 2}, {3, 4}};
+  const std::optional<platform::MadeEntry> told = rar::ParseMadePart(rar::SerializeMadePart(made) + "C 0 H-\n", target);
+  EXPECT_EQ(told, made);
+  struct Case {
+    const char* name;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"fewer letters", "M 1 2 3 4 Xy12Z\n"},
+      {"more letters", "M 1 2 3 4 Xy12Zw7\n"},
+      {"a look-alike", "M 1 2 3 4 notes.txt\n"},
+      {"another folder", "M 1 2 3 4 ../xyz\n"},
+      {"a letter of no name", "M 1 2 3 4 Xy/2Zw\n"},
+      {"a line cut short", "M 1 2 3 4 Xy12Zw"},
+      {"no line", "C 0 H-\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rar::ParseMadePart(c.line, target), std::nullopt);
+  }
 }
 
 // The fuzz target's cap holds on packed pages cut anywhere, whatever they declare.

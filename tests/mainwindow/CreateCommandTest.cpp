@@ -145,7 +145,8 @@ TEST_F(CreateExtractTest, TheChosenNameGetsTheFiltersExtension) {
 // The question before an existing file is replaced, No preselected; after a No the dialog comes
 // again from its last answer and appends the filter's extension to any other.
 TEST_F(CreateExtractTest, AnExistingFileIsReplacedOnlyAfterAYesAndNoAsksForAnotherName) {
-  // What a creation killed in an earlier run left beside the name.
+  // A file of a temporary name's shape beside the name, written before this run, that no record of
+  // an ended run names: another copy's creation under way, or the user's. It stays.
   const std::string old = File("old/x.cbz"), leftover = File("old/x.cbz.pmtmpAb12Cd");
   const std::string at = folder + "/old/";
   struct Save {
@@ -160,10 +161,10 @@ TEST_F(CreateExtractTest, AnExistingFileIsReplacedOnlyAfterAYesAndNoAsksForAnoth
     bool slot5Stored;
   };
   const Case cases[] = {
-      {"Yes: the leftover temporary file gone first",
+      {"Yes",
        {{old, kCbz}},
        {tk::vbYes},
-       "frmFileInfo \"x.cbz\" over frmMain, leftover gone, create " + old + " zip",
+       "frmFileInfo \"x.cbz\" over frmMain, leftover there, create " + old + " zip",
        true},
       {"No, then a cbr name under the cbz filter",
        {{old, kCbz}, {at + "x.cbr", kCbz}},
@@ -173,7 +174,7 @@ TEST_F(CreateExtractTest, AnExistingFileIsReplacedOnlyAfterAYesAndNoAsksForAnoth
       {"No, then the existing name again, and Yes",
        {{old, kCbz}, {old, kCbz}},
        {tk::vbNo, tk::vbYes},
-       "frmFileInfo \"x.cbz\" over frmMain, leftover gone, create " + old + " zip",
+       "frmFileInfo \"x.cbz\" over frmMain, leftover there, create " + old + " zip",
        true},
       {"No, then Cancel: nothing", {{old, kCbz}, {"", kCbz}}, {tk::vbNo}, "", false},
   };
@@ -377,8 +378,10 @@ TEST_F(CreateExtractTest, ACbrIsMadeByTheRarFoundOrByTheOwnWriterUnlessItNeedsAP
 }
 
 // The whole road with the program's own writers: the new archive takes the chosen name only
-// when it is whole, and nothing is left under the temporary name.
-TEST_F(CreateExtractTest, TheMadeArchiveTakesTheChosenNameAndNoTemporaryFileIsLeft) {
+// when it is whole, and nothing is left under the temporary name. No other name beside it goes,
+// however like a temporary name it begins: the user's files, and one of that very shape that
+// another running copy is writing, all written long before this run.
+TEST_F(CreateExtractTest, TheMadeArchiveTakesTheChosenNameLeavingNoTemporaryFileAndTakingNoOtherName) {
   modProcessProgress::JobRunners programsOwn;
   modProcessProgress::ScopedJobRunners jobsDone{programsOwn};
   const std::string pages = pmtest::FreshFolder("pages"), out = pmtest::FreshFolder("out");
@@ -401,6 +404,13 @@ TEST_F(CreateExtractTest, TheMadeArchiveTakesTheChosenNameAndNoTemporaryFileIsLe
       {"a cbz over an older file", out + "/x.cbz", kCbz, true, out + "/x.cbz"},
       {"a new cbr by the program's own writer", out + "/y", kCbr, false, out + "/y.cbr"},
   };
+  const std::vector<std::string> others = {"x.cbz.pmtmp-notes.txt", "x.cbz.pmtmp.bak", "x.cbz.pmtmpQ7w8E9",
+                                           "y.cbr.pmtmp.bak"};
+  for (const std::string& name : others) {
+    pmtest::WriteFile(out + "/" + name, "kept " + name);
+    std::filesystem::last_write_time(out + "/" + name,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.replacing) pmtest::WriteFile(c.made, "the older comic");
@@ -417,7 +427,9 @@ TEST_F(CreateExtractTest, TheMadeArchiveTakesTheChosenNameAndNoTemporaryFileIsLe
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(out)) left.push_back(entry.path().filename());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"x.cbz", "y.cbr"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"x.cbz", "x.cbz.pmtmp-notes.txt", "x.cbz.pmtmp.bak", "x.cbz.pmtmpQ7w8E9",
+                                            "y.cbr", "y.cbr.pmtmp.bak"}));
+  for (const std::string& name : others) EXPECT_EQ(pmtest::ReadFile(out + "/" + name), "kept " + name);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +242,32 @@ TEST(Files, ProcessesRewritingOneFileNeverShowAReaderAMixedVersion) {
   EXPECT_EQ(failedWriters, 0);
   EXPECT_TRUE(IsWhole(pmtest::ReadFile(path)));
   EXPECT_EQ(NamesIn(folder), Names{"cbpos.pmp"});
+}
+
+// What atomic writes killed midway left beside a file goes once written before the moment given;
+// every other name stays, however it begins: only "<file>.pmtmp" and six letters or digits is one
+// of theirs.
+TEST(Files, OnlyTheExactTemporaryNamesOfAFileAreLeftovers) {
+  const std::string folder = pmtest::FreshFolder();
+  struct Case {
+    const char* name;
+    bool gone;
+  } cases[] = {
+      {"lib.dat.pmtmpAb12Cd", true},   {"lib.dat.pmtmp09azAZ", true},      {"lib.dat.pmtmp", false},
+      {"lib.dat.pmtmp.bak", false},    {"lib.dat.pmtmp-notes.txt", false}, {"lib.dat.pmtmpAb12C", false},
+      {"lib.dat.pmtmpAb12Cd7", false}, {"lib.dat.pmtmpAb-2Cd", false},     {"lib.dat.pmtmpAb12Cd.bak", false},
+      {"lib.dat.partAb12Cd", false},   {"xlib.dat.pmtmpAb12Cd", false},
+  };
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(pmtest::WriteFile(folder + "/" + c.name, c.name));
+    std::filesystem::last_write_time(folder + "/" + c.name, longAgo);
+  }
+  EXPECT_EQ(platform::RemoveLeftoverTemporaries(folder + "/lib.dat", std::chrono::system_clock::now()), 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(std::filesystem::exists(folder + "/" + c.name), !c.gone);
+  }
 }
 
 TEST(Files, ReadWholeFileStatuses) {

@@ -1,6 +1,5 @@
 // The create command: where the new comic goes, the question before a file is replaced, the
 // archive's options, the rar program for a cbr, then the job and its progress window.
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "mainwindow/CommandFrame.h"
 #include "mainwindow/commands/CreateRules.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Files.h"
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/Forms.h"
@@ -27,10 +25,6 @@
 namespace {
 
 using modMainStart::Setting;
-
-// A creation killed on its way leaves its file beside the name; one of an earlier run is removed
-// before the name is written again (a live writer's file is newer than this run).
-const std::chrono::system_clock::time_point kCommandLoaded = std::chrono::system_clock::now();
 
 // The save dialog as it first opens.
 struct SaveStart {
@@ -179,7 +173,9 @@ void ShowCreationProgress(frmMain& main, mainwindow::CommandFrame& frame) {
 
 // A running slideshow goes on while the file dialogs are open. The writers build the archive
 // beside the chosen name and put it there only when whole, so the chosen name never holds half an
-// archive and an old file survives a failed or cancelled creation.
+// archive and an old file survives a failed or cancelled creation. Nothing else beside the name
+// is touched: what a killed creation left there goes at a later start, through its run's record
+// (core::CreationRecord), and a name only like it may be the user's or another copy's.
 void frmMain::menuCrearComprimido_Click() {
   mainwindow::CommandFrame frame(*this, {});
   modProcessProgress::JobPageView = modProcessProgress::JobViewOf(Settings());
@@ -202,7 +198,6 @@ void frmMain::menuCrearComprimido_Click() {
     ShowCreateError("FRMMSGBOX_NOTCBRCBZFILE");
     return;
   }
-  platform::RemoveLeftoverTemporaries(path, kCommandLoaded);
   if (!AskCreateOptions(frame, path)) return;
   tk::ListBox& pages = tk::FormOf<frmResources>().ListFilesToLoad;
   if (extension == "cbz") {

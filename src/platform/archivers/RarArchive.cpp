@@ -4,16 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "platform/EndRequest.h"
 #include "platform/FileStreams.h"
-#include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/archivers/RarHeaders.h"
 #include "platform/archivers/RarTools.h"
+#include "platform/shell/FileSystem.h"
 
 namespace platform::rar {
 namespace {
@@ -94,19 +94,33 @@ std::string StoppedText(const std::string& archive, const std::string& what, con
          limitMet + ".";
 }
 
-bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure,
-               const HelperWrites& writes) {
+namespace {
+
+// RunHelper's run, ended: none when the helper is missing or could not be started (`failure` set).
+std::optional<ProcessResult> EndedHelperRun(const std::string& path, const std::vector<std::string>& arguments,
+                                            std::string& failure, const HelperWrites& writes) {
   ProcessRequest request;
-  if (!HelperRequest(path, arguments, writes, request, failure)) return false;
+  if (!HelperRequest(path, arguments, writes, request, failure)) return std::nullopt;
   WaitOptions wait;
   wait.pump = CurrentRunSettings().pump;
-  const ProcessResult run = RunProcess(request, wait);
+  ProcessResult run = RunProcess(request, wait);
   if (run.status == ProcessStatus::StartFailed) {
     failure = HelperStartFailure(request.program);
-    return false;
+    return std::nullopt;
   }
   failure = StoppedText(path, WhatItReads(arguments), LimitMetText(run.status, request.limits));
-  return run.Succeeded() && Parse(run.output, answer);
+  return run;
+}
+
+bool Answered(const std::optional<ProcessResult>& run, CoreListing& answer) {
+  return run && run->Succeeded() && Parse(run->output, answer);
+}
+
+}  // namespace
+
+bool RunHelper(const std::string& path, std::vector<std::string> arguments, CoreListing& answer, std::string& failure,
+               const HelperWrites& writes) {
+  return Answered(EndedHelperRun(path, arguments, failure, writes), answer);
 }
 
 std::string LibraryVersion() {
@@ -242,9 +256,13 @@ int RarArchive::ExtractWithHelper(const std::string& target, uint64_t maxBytes) 
   const std::vector<std::string> arguments = {"extract", path_, std::to_string(current_),
                                               target,    name,  std::to_string(maxBytes)};
   // One file: its own limit bounds the run, however busy its folder is.
-  if (!RunHelper(path_, arguments, answer, failure_, {.fileBytes = std::max<uint64_t>(maxBytes, 1)})) {
-    // A helper stopped or killed midway could not remove what it was writing.
-    RemoveLeftoverTemporaries(target, std::chrono::system_clock::now(), kPartMarker);
+  const std::optional<ProcessResult> run =
+      EndedHelperRun(path_, arguments, failure_, {.fileBytes = std::max<uint64_t>(maxBytes, 1)});
+  if (!Answered(run, answer)) {
+    // A helper stopped or killed midway could not remove what it was writing: the file it told it
+    // made goes, while it is that file. Any other name beside the target may be another's.
+    if (const std::optional<MadeEntry> made = run ? ParseMadePart(run->output, target) : std::nullopt)
+      RemoveMadeEntry(*made, {});
     if (GivenUp()) return kStopped;
     return failure_.empty() ? kBadData : kFailure;
   }

@@ -142,6 +142,14 @@ bool SkipHole(int fd, uint64_t count, bool check, uLong& crc) {
   return true;
 }
 
+// Tells `notices` of the temporary file just made on `fd` under the name `temporary`.
+void TellMade(const std::string& temporary, int fd, CreationNotices* notices) {
+  if (notices == nullptr) return;
+  const std::optional<FileIdentity> folder = IdentityOf(SplitLastLevel(temporary).folder);
+  const std::optional<FileIdentity> entry = IdentityOfOpen(fd);
+  if (folder && entry) notices->Made(MadeEntry{temporary, *folder, *entry});
+}
+
 // Writes the entry's data in order, its holes left as holes up to its declared `size` (a sparse
 // entry's last hole comes as no block), checking it against `expected` when known; data past
 // `maxBytes` is never written, whatever the entry declared: bad data.
@@ -175,10 +183,11 @@ int WriteData(archive* reader, int fd, const RarFileHeader* expected, uint64_t s
 }  // namespace
 
 int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected, uint64_t size,
-                          uint64_t maxBytes) {
+                          uint64_t maxBytes, CreationNotices* notices) {
   std::string temporary = target + std::string(kPartMarker) + "XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return kCreateError;
+  TellMade(temporary, fd, notices);
   int code = WriteData(reader, fd, expected, size, maxBytes);
   if (close(fd) != 0 && code == kOk) code = kCloseError;
   if (code == kOk && std::rename(temporary.c_str(), target.c_str()) != 0) code = kCreateError;
@@ -215,7 +224,7 @@ CoreListing ListArchiveBytes(std::string_view bytes) {
 }
 
 int ExtractEntry(const std::string& path, size_t index, const std::string& target, const std::string& name,
-                 uint64_t maxBytes) {
+                 uint64_t maxBytes, CreationNotices* notices) {
   const RarWalk walk = WalkRar(path, index + 1);
   const RarFileHeader* expected = index < walk.files.size() ? &walk.files[index] : nullptr;
   InputFile file;
@@ -230,7 +239,7 @@ int ExtractEntry(const std::string& path, size_t index, const std::string& targe
       const CoreEntry found = ReadEntry(entry, expected);
       // A size past the cap is refused before anything is unpacked.
       if (found.name != name || found.size > maxBytes) return kBadData;
-      return WriteThroughTemporary(reader.get(), target, expected, found.size, maxBytes);
+      return WriteThroughTemporary(reader.get(), target, expected, found.size, maxBytes, notices);
     }
     if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) return kBadData;
   }

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/FileStreams.h"
+#include "platform/Files.h"
 
 // The reading of RAR archives through libarchive, restricted to RAR 4 and RAR 5. It runs in the
 // helper program, out of the viewer's process, because the library can loop or take gigabytes
@@ -39,19 +41,21 @@ CoreListing ListArchiveBytes(std::string_view bytes);
 // Writes the data of the index-th header (from 0), which must be named `name`, to `target`
 // through a temporary name beside it, renamed only once the whole entry was read and its
 // checksum held. An entry that declares more than `maxBytes`, or holds more whatever it declared,
-// is bad data; nothing past the cap is written. A code.
+// is bad data; nothing past the cap is written. The temporary file is told to `notices` once
+// made, before anything is written to it. A code.
 int ExtractEntry(const std::string& path, size_t index, const std::string& target, const std::string& name,
-                 uint64_t maxBytes);
+                 uint64_t maxBytes, CreationNotices* notices = nullptr);
 
-// The temporary name of `target` while it is written is `target`, this and six characters.
+// The temporary name of `target` while it is written is `target`, this and six letters or digits.
 inline constexpr std::string_view kPartMarker = ".part-";
 
 // Writes the current entry of `reader`, which declares `size` bytes, to `target` through a temporary
 // name beside it, checked against `expected` when given; no file on failure. The file is the
 // entry byte for byte, its holes (a hole at its end included) left as holes of the file, which read
-// as zeros and take no disk. Data past `maxBytes` is bad data and is not written. A code.
+// as zeros and take no disk. Data past `maxBytes` is bad data and is not written. The temporary
+// file is told to `notices` as ExtractEntry tells it. A code.
 int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected, uint64_t size,
-                          uint64_t maxBytes);
+                          uint64_t maxBytes, CreationNotices* notices = nullptr);
 // Writes the current entry of `reader`, which declares `size` bytes, to `path`, a file made new, as
 // above, at most `maxBytes` of it (more is bad data); what a failure leaves there is the caller's to
 // remove. A code.
@@ -72,11 +76,21 @@ std::string Serialize(const CoreListing& listing);
 // Its parts: the line of one entry, and the end (the code), which a helper may write as it goes.
 std::string SerializeEntry(const CoreEntry& entry);
 std::string SerializeEnd(const CoreListing& listing);
-// False when the text was cut short (the helper did not finish).
+// False when the text was cut short (the helper did not finish). An extraction's line of the
+// temporary file it made (SerializeMadePart) is passed over.
 bool Parse(std::string_view text, CoreListing& listing);
 // The entry of the whole line at the start of `text`, which then begins after it; false (`text`
 // as it was) when none is there yet.
 bool ParseEntry(std::string_view& text, CoreEntry& entry);
+
+// The line by which the helper tells the temporary file of an extraction (ExtractEntry) as soon as
+// it is made: "M", the identities of its folder and of itself, and the letters after kPartMarker.
+// A helper killed midway cannot remove the file; its viewer removes what the line names.
+std::string SerializeMadePart(const MadeEntry& made);
+// The temporary file of `target` that a line at the start of `text` tells; none when there is no
+// such line, or it tells a name of another shape than `target`, kPartMarker and six letters or
+// digits.
+std::optional<MadeEntry> ParseMadePart(std::string_view text, const std::string& target);
 
 // A stored name as UTF-8: valid UTF-8 as it is, anything else from DOS code page 850.
 std::string DecodeStoredName(std::string_view stored);

@@ -1,6 +1,7 @@
 // The helper that reads RAR archives for the viewer, out of its process:
 //   pelmorad-rar-helper [--address-space=BYTES] list ARCHIVE
 //   pelmorad-rar-helper [--address-space=BYTES] extract ARCHIVE INDEX TARGET NAME MAXBYTES
+//       (the temporary file beside TARGET told as soon as it is made: SerializeMadePart)
 //   pelmorad-rar-helper [--address-space=BYTES] contents ARCHIVE MAXENTRY MAXPAGES MAXOTHERS PAGEEXTENSIONS
 //       (7z and tar: the files that count, nothing unpacked; the extensions joined by commas)
 //   pelmorad-rar-helper [--address-space=BYTES] unpack ARCHIVE STAGE RESERVE MAXENTRY BUDGET MAXPAGES
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/archivers/RarCore.h"
 #include "platform/archivers/UnpackCore.h"
@@ -30,6 +32,18 @@ bool LimitAddressSpace(std::string_view bytesText) {
   const rlimit limit{bytes, bytes};
   return setrlimit(RLIMIT_AS, &limit) == 0;
 }
+
+// Tells the viewer the temporary file of an extraction before anything is written to it: killed
+// midway, the helper leaves it to the viewer, which knows it then by this line alone.
+class TellOnOutput : public platform::CreationNotices {
+ public:
+  void Made(const platform::MadeEntry& entry) override {
+    const std::string line = platform::rar::SerializeMadePart(entry);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  }
+  void Holds(const std::vector<platform::FileIdentity>&) override {}  // a file holds nothing
+};
 
 }  // namespace
 
@@ -55,8 +69,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (verb == "extract" && count == 6) {
+    TellOnOutput tell;
     const int code = platform::rar::ExtractEntry(args[1], std::strtoull(args[2], nullptr, 10), args[3], args[4],
-                                                 std::strtoull(args[5], nullptr, 10));
+                                                 std::strtoull(args[5], nullptr, 10), &tell);
     std::printf("C %d H-\n", code);
     return 0;
   }

@@ -19,6 +19,19 @@ bool ReadNumber(std::string_view& text, uint64_t& value) {
   return true;
 }
 
+void AppendIdentity(std::string& out, const FileIdentity& identity) {
+  AppendNumber(out, identity.device);
+  out += ' ';
+  AppendNumber(out, identity.inode);
+  out += ' ';
+}
+
+bool ReadIdentity(std::string_view& text, FileIdentity& identity) {
+  return ReadNumber(text, identity.device) && ReadNumber(text, identity.inode);
+}
+
+constexpr std::string_view kMadePartStart = "M ";
+
 }  // namespace
 
 std::string DecodeStoredName(std::string_view stored) {
@@ -71,8 +84,34 @@ bool ParseEntry(std::string_view& text, CoreEntry& entry) {
   return true;
 }
 
+std::string SerializeMadePart(const MadeEntry& made) {
+  std::string out(kMadePartStart);
+  AppendIdentity(out, made.folder);
+  AppendIdentity(out, made.entry);
+  const size_t marker = made.path.rfind(kPartMarker);
+  return out + (marker == std::string::npos ? "" : made.path.substr(marker + kPartMarker.size())) + '\n';
+}
+
+std::optional<MadeEntry> ParseMadePart(std::string_view text, const std::string& target) {
+  if (!text.starts_with(kMadePartStart)) return std::nullopt;
+  text.remove_prefix(kMadePartStart.size());
+  MadeEntry made;
+  if (!ReadIdentity(text, made.folder) || !ReadIdentity(text, made.entry)) return std::nullopt;
+  const size_t lineEnd = text.find('\n');
+  if (lineEnd == std::string_view::npos) return std::nullopt;
+  made.path = target + std::string(kPartMarker) + std::string(text.substr(0, lineEnd));
+  // Only the name this extraction's file takes, whatever the line says.
+  if (!IsTemporaryName(made.path, target, kPartMarker)) return std::nullopt;
+  return made;
+}
+
 bool Parse(std::string_view text, CoreListing& listing) {
   listing = CoreListing{};
+  if (text.starts_with(kMadePartStart)) {
+    const size_t lineEnd = text.find('\n');
+    if (lineEnd == std::string_view::npos) return false;
+    text.remove_prefix(lineEnd + 1);
+  }
   for (CoreEntry entry; ParseEntry(text, entry);) listing.entries.push_back(std::move(entry));
   uint64_t code = 0;
   if (text.substr(0, 2) != "C ") return false;
