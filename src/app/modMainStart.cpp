@@ -270,6 +270,8 @@ frmMain& ProgramMainWindow() {
 }
 
 int Main(int argc, char** argv) {
+  // Before any thread, the worker's included: the threads made later start from this mask.
+  platform::UnblockEndSignals();
   const modMainStart::StartRequest request =
       modMainStart::ParseCommandLine(ArgumentsOf(argc, argv), modManageFiles::CurrentFolder());
   switch (request.role) {

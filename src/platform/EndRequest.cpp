@@ -42,6 +42,11 @@ std::array<int, 3> EndSignals() {
   return {SIGTERM, SIGINT, SIGHUP};
 }
 
+void UnblockEndSignals() {
+  const sigset_t end = EndSignalSet();
+  pthread_sigmask(SIG_UNBLOCK, &end, nullptr);
+}
+
 EndSignalsHeldBack::EndSignalsHeldBack() {
   const sigset_t end = EndSignalSet();
   sigset_t before;

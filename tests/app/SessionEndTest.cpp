@@ -28,18 +28,34 @@
 
 namespace {
 
+// A launcher (a service manager, a script) may start the program with the end's signals blocked,
+// and a blocked signal stays blocked through exec: the program takes them all the same.
 TEST(SessionEnd, ATerminationSignalEndsTheProgramThroughItsUnload) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   unsetenv("PELMORAD_QUIT_AFTER_START");
+  const platform::ProcessRequest plain{PELMORAD_BINARY, {}, "", platform::OutputMode::Capture};
+  const platform::ProcessRequest blocking{
+      "/usr/bin/perl",
+      {"-MPOSIX", "-e", "sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM, SIGINT, SIGHUP)) and exec @ARGV",
+       PELMORAD_BINARY},
+      "",
+      platform::OutputMode::Capture};
   struct Case {
     const char* name;
     int signal;
+    const platform::ProcessRequest& start;
   };
-  const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, plain},
+      {"SIGINT", SIGINT, plain},
+      {"SIGHUP", SIGHUP, plain},
+      {"SIGTERM, started with the end's signals blocked", SIGTERM, blocking},
+      {"SIGINT, started with the end's signals blocked", SIGINT, blocking},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::ChildProcess program;
-    ASSERT_TRUE(program.Start({PELMORAD_BINARY, {}, "", platform::OutputMode::Capture}));
+    ASSERT_TRUE(program.Start(c.start));
     const std::string socket = platform::InstanceFolder() + "/" + std::to_string(program.Pid()) + ".sock";
     // Once its main window is up, it stores that window as the receiver, which its unload gives up.
     ASSERT_TRUE(pmtest::WaitUntil([&] { return pmtest::ReceiverProcess() == program.Pid(); }));
@@ -47,7 +63,7 @@ TEST(SessionEnd, ATerminationSignalEndsTheProgramThroughItsUnload) {
 
     ASSERT_EQ(kill(program.Pid(), c.signal), 0);
     platform::WaitOptions options;
-    options.timeoutMs = 30000;
+    options.timeoutMs = pmtest::WaitDeadline().count();
     const platform::ProcessResult result = program.Wait(options);
     EXPECT_EQ(result.status, platform::ProcessStatus::Exited) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;

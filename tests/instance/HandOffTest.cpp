@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ProgramRuns.h"
+#include "instance/BtrfsFolder.h"
 #include "instance/PeerProcess.h"
 #include "platform/Process.h"
 #include "platform/instance/InstanceFolder.h"
@@ -322,7 +323,7 @@ TEST_F(HandOffTest, AStoppedReceiverIsGivenUpOnAndTakesNothingOnceContinued) {
 
 // A copy stopped while it starts holds the claim until it is continued: a later start does not
 // wait for it, and learns which copy it is.
-TEST_F(HandOffTest, AStoppedClaimHolderIsGivenUpOnAndNamed) {
+void ExpectAStoppedClaimHolderGivenUpOnAndNamed() {
   pmtest::PeerProcess holder;
   ASSERT_TRUE(holder.StartStoppedClaimHolder());
   const platform::StartClaim claim = platform::TakeStartClaim(pmtest::WaitDeadline());
@@ -334,6 +335,24 @@ TEST_F(HandOffTest, AStoppedClaimHolderIsGivenUpOnAndNamed) {
   EXPECT_TRUE(holder.Wait().Succeeded());
   EXPECT_TRUE(platform::TakeStartClaim(std::chrono::milliseconds(0)).taken);
   platform::ReleaseStartClaim();
+}
+
+TEST_F(HandOffTest, AStoppedClaimHolderIsGivenUpOnAndNamed) {
+  ExpectAStoppedClaimHolderGivenUpOnAndNamed();
+}
+
+// The instance folder may lie on any file system (without XDG_RUNTIME_DIR, in the home folder).
+// btrfs reports a file on its subvolume's device, not on the one the kernel names the file system
+// by, and the holder is found there too. Where a file reports its file system's device (the
+// sandbox's), a holder looked up by that device is found as well: only such a mount tells them apart.
+TEST_F(HandOffTest, AStoppedClaimHolderIsNamedOnAFileSystemThatReportsADeviceOfItsOwn) {
+  const pmtest::BtrfsFolder btrfs;
+  if (btrfs.Path().empty())
+    GTEST_SKIP() << "no btrfs folder (" << btrfs.Missing()
+                 << "): only a file system whose files report a device of their own shows whether the holder is "
+                    "found by the lock or by the device";
+  const pmtest::ScopedVariable runtime("XDG_RUNTIME_DIR", btrfs.Path());
+  ExpectAStoppedClaimHolderGivenUpOnAndNamed();
 }
 
 TEST_F(HandOffTest, AKilledReceiverLeavesASocketTheNextStartFindsDead) {

@@ -1,15 +1,9 @@
 #include "platform/instance/StartClaim.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -20,34 +14,35 @@ namespace {
 
 constexpr const char* kClaimFileName = "/StartClaim";
 
-// The open lock file while the claim is held, else -1.
+// The open lock file while the claim is held, else -1; the file is opened nowhere else then, as
+// closing any descriptor of it would end the lock. The holder is asked of the lock itself: the
+// kernel's list of locks names a file by its file system's device, which btrfs and overlayfs do
+// not report for the file.
 int claimFd = -1;
 
+// An exclusive lock over the whole file, however long it grows.
+struct flock WholeFileLock() {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return lock;
+}
+
 bool TryLock(int fd) {
+  struct flock lock = WholeFileLock();
   int result;
   do {
-    result = flock(fd, LOCK_EX | LOCK_NB);
+    result = fcntl(fd, F_SETLK, &lock);
   } while (result != 0 && errno == EINTR);
   return result == 0;
 }
 
-// The process holding the lock on the open file, from the kernel's list ("1: FLOCK  ADVISORY  WRITE
-// <pid> <major>:<minor>:<inode> 0 EOF", the device's numbers in hexadecimal); 0 when none is
-// listed. A waiter's line ("1: -> FLOCK ...") names no holder.
+// The process holding the lock on the open file; 0 when none does (or the lock is not tied to a
+// process of this one's view).
 InstanceId LockHolder(int fd) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0) return 0;
-  char file[64];
-  std::snprintf(file, sizeof file, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
-                static_cast<unsigned long>(st.st_ino));
-  std::ifstream locks("/proc/locks");
-  for (std::string line; std::getline(locks, line);) {
-    std::istringstream fields(line);
-    std::string number, kind, mode, access, where;
-    InstanceId pid = 0;
-    if (fields >> number >> kind >> mode >> access >> pid >> where && kind == "FLOCK" && where == file) return pid;
-  }
-  return 0;
+  struct flock lock = WholeFileLock();
+  if (fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return 0;
+  return lock.l_pid > 0 ? static_cast<InstanceId>(lock.l_pid) : 0;
 }
 
 }  // namespace
@@ -56,7 +51,8 @@ StartClaim TakeStartClaim(std::chrono::milliseconds wait) {
   if (claimFd >= 0) return {.taken = true};
   const std::string folder = InstanceFolder();
   if (folder.empty()) return {};
-  // Close-on-exec: a program started while the claim is held must not keep it.
+  // Close-on-exec: a record lock would outlive an exec of this process, and a program started
+  // while the claim is held must not keep the file open.
   const int fd = open((folder + kClaimFileName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return {};
   StartClaim claim;
@@ -79,7 +75,7 @@ StartClaim TakeStartClaim(std::chrono::milliseconds wait) {
 
 void ReleaseStartClaim() {
   if (claimFd < 0) return;
-  // Closing the only descriptor of the lock file ends the lock.
+  // Closing the descriptor of the lock file ends the lock.
   close(claimFd);
   claimFd = -1;
 }

@@ -7,8 +7,10 @@
 // Copies of the program started at one moment decide one after another whether another copy runs:
 // each holds the claim, a lock on "<instance folder>/StartClaim", from before it looks until it
 // takes later copies' paths or has shown that it will not, so the copies waiting for the claim
-// then find it and hand over. The lock goes with its process, a killed one's too, and is never
-// passed to the programs a copy starts.
+// then find it and hand over. The lock is a record lock over the whole file, which names its holder
+// to a waiting copy on every file system. It goes with its process, a killed one's too, or as soon
+// as that process closes any descriptor of the file, and is never passed to the programs a copy
+// starts.
 namespace platform {
 
 struct StartClaim {
