@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -42,6 +43,7 @@ struct InputAsk {
   viewer::AskKind kind = viewer::AskKind::Other;
   uintptr_t same = 0;  // ties asks of a kind (viewer/ReaderAsks.h)
   bool opensMenu = false;
+  std::optional<int16_t> page;  // a jump's page, where the input tells it
 };
 
 }  // namespace mainwindow

@@ -14,10 +14,10 @@
 // the event loop: never inside a show, an opening, another ask, a modal window or a menu. A kept ask
 // is its input delivered past the gate, so it is never kept again. A turn is done from the page the
 // asks before it reached, so five turns go five pages on; a jump replaces the turns still waiting,
-// which would only lead away from it. What replaces the show under way (a jump, Escape, another
-// document, the exit) makes it give up its wait at once (platform::GivenUp), and any ask makes a
-// read-ahead give way. A page shown for a kept ask comes without its transition: the reader is
-// ahead of the screen.
+// which would only lead away from it. What replaces the show under way (a jump to another page,
+// Escape, another document, the exit) makes it give up its wait at once (platform::GivenUp), and
+// any ask makes a read-ahead give way. A page shown for a kept ask comes without its transition:
+// the reader is ahead of the screen.
 namespace viewer {
 
 enum class AskKind {
@@ -27,7 +27,8 @@ enum class AskKind {
              // nothing
   Other,     // anything else a key or a command does
   Stop,      // Escape: the wait under way gives way
-  Document,  // opens another document: the show under way ends, and what was asked of the open one goes
+  Document,  // opens another document: the show under way ends, and what was asked of the open one goes;
+             // should it open nothing, that comes back
   Exit,      // closes the window: the show under way ends, and nothing else asked is done
   Follow,    // only follows or finishes other input (a release, a key let go, a drag): never dropped
              // with what it follows, and turns and toggles look past it
@@ -39,11 +40,17 @@ enum class AskKind {
 bool InputWaits(bool ofRunningPress = false);
 // Keeps `ask`, to be done in its turn. `same` (0: none) ties asks of a kind together: for a toggle,
 // the switch (two of the same in a run of toggles cancel out); for another document, the hand-off
-// it comes with (the paths of one stay one list, another document replaces them); for a drag, its
-// control (a later move replaces the one waiting last). Past a bound far beyond a reader's pace, an
-// ask that replaces nothing is not kept and nothing gives way for it; what replaces the rest always
-// is, and followers are never counted.
-void KeepAsk(AskKind kind, std::function<void()> ask, uintptr_t same = 0);
+// it comes with (its paths are one list, kept as one ask whatever their number and done a path a
+// turn; another document replaces them); for a drag, its control (a later move replaces the one
+// waiting last). `page` is a jump's page, where the input tells it: a jump to the page the show
+// under way was asked for lets that show come, and only replaces the turns waiting. Past a bound
+// far beyond a reader's pace, an ask that replaces nothing is not kept and nothing gives way for
+// it; one that replaces others (a jump, Escape, another document, the exit) is always kept, in the
+// place of the last ask waiting that replaces nothing while one is left. Followers are never
+// counted. A document that opens nothing (no list started, the open document and its page list as
+// they were, nothing in the image queue) gives back what it replaced, in order, ahead of what was
+// asked after it, and the show it gave up goes on (ResumeGivenUpShow).
+void KeepAsk(AskKind kind, std::function<void()> ask, uintptr_t same = 0, std::optional<int16_t> page = std::nullopt);
 // For roads that are not the reader's input (a step of the program asks for another document or
 // the exit while a show or an opening is under way): keeps `ask` only meanwhile. True when kept.
 bool KeepWhileShowing(AskKind kind, std::function<void()> ask);

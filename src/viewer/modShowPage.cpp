@@ -53,13 +53,15 @@ void Tell(PageWindow& main, PagesNotice::Stage stage, int16_t first = -1, int16_
 // again; when nothing reached the screen the window is told, to put its kept caption back.
 class ShowInProgress {
  public:
-  explicit ShowInProgress(PageWindow& main) : main_(main), documents_(DocumentsOpened()) {
+  ShowInProgress(PageWindow& main, int16_t asked) : main_(main), documents_(DocumentsOpened()), asked_(asked) {
     ShowingPage = true;
+    underWay = this;
     modMainStart::AutoShowTicks = 0;
     EnableScrollBars(main, false);
   }
   ~ShowInProgress() {
     ShowingPage = false;
+    underWay = nullptr;
     core::RunSkipping([this] {
       EnableScrollBars(main_, true);
       if (!shown_) Tell(main_, PagesNotice::Stage::Abandoned);
@@ -75,12 +77,17 @@ class ShowInProgress {
   // The reader asked for something that replaces the show while it waited, or another document was
   // opened meanwhile (then nothing it read belongs there).
   bool GivenUp() const { return platform::GiveUpRequested() || DocumentsOpened() != documents_; }
+  int16_t Asked() const { return asked_; }
+
+  // The one under way (a show never starts inside another).
+  static inline const ShowInProgress* underWay = nullptr;
 
  private:
   PageWindow& main_;
   // Whatever waits for the show's pages gives up once the reader asks for something that replaces it.
   platform::GiveUpScope mayGiveUp_;
   uint64_t documents_;
+  int16_t asked_;
   bool shown_ = false;
 };
 
@@ -231,7 +238,7 @@ ShowEnd PageShow::Run(int16_t asked) {
 
   // The first show of a list: nothing read ahead for an earlier list may land in this one.
   if (CurrentPage[0] == -1) CancelReadAhead();
-  ShowInProgress show(main_);
+  ShowInProgress show(main_, asked);
   ahead_ = doublePage_ ? 2 : 1;
   behind_ = options_.a_bNoLookBehind ? 0 : ahead_;
   // A page asked for while another was on its way comes at once: the reader is ahead of the screen.
@@ -326,6 +333,12 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
   if (end == ShowEnd::Shown || end == ShowEnd::OutOfRange) Tail();
   if (end == ShowEnd::GivenUp) lastGivenUp = GivenUpShow{page, options, stops};
   return end == ShowEnd::Shown || end == ShowEnd::GivenUp;
+}
+
+std::optional<int16_t> PageOnItsWay() {
+  const ShowInProgress* show = ShowInProgress::underWay;
+  if (show == nullptr || show->GivenUp()) return std::nullopt;
+  return show->Asked();
 }
 
 void ResumeGivenUpShow() {

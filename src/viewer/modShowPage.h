@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace viewer {
 
@@ -22,6 +23,10 @@ struct ShowPageOptions {
 // it is shown, when a show was already running, or when the show gave up its wait for what the
 // reader asked meanwhile (ReaderAsks.h).
 bool ShowPage(int16_t page, const ShowPageOptions& options = {});
+
+// The page the show under way was asked for, while it may still come: none when no show is under
+// way or it has been given up.
+std::optional<int16_t> PageOnItsWay();
 
 // Another document was asked for while a show of the one open waited, and it did not open: the open
 // one goes on to the page that show was bringing, unless another show came since, a jump, Escape or

@@ -30,6 +30,8 @@ constexpr int32_t kLearnBudgetNextPrevMs = 700;
 constexpr float kFirstListPause = 0.5f;
 constexpr std::string_view kWorkFolderPrefix = "PMTEMP";
 
+uint64_t listsStarted = 0;
+
 // Every page gets the time page 1 had; a list of no pages keeps that first time for the next one.
 void SpreadPageTimes(int32_t pageCount) {
   using modMainStart::PageShowTimes;
@@ -95,6 +97,7 @@ bool IsDisposableWorkFolder(const std::string& folder, const std::string& system
 void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
   PageWindow* main = AttachedPageWindow();
   if (main == nullptr) return;
+  ++listsStarted;
   ViewerHooks& hooks = CurrentViewerHooks();
   const int32_t pageCount = modMainStart::FileList().ListCount();
 
@@ -136,6 +139,10 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead) {
   main = AttachedPageWindow();
   if (main == nullptr) return;
   if (tk::Form& window = main->MainForm(); window.MousePointer() == tk::vbHourglass) window.SetMousePointer(pointer);
+}
+
+uint64_t ListsStarted() {
+  return listsStarted;
 }
 
 }  // namespace viewer

@@ -14,6 +14,9 @@ namespace viewer {
 // `a_iStartPage` (page 1 when it lies outside the list), reading forward only. A list without
 // pages shows nothing.
 void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead);
+// How many lists have been started: a document asked for that started none, and left the page list
+// as it was, opened nothing (ReaderAsks.h).
+uint64_t ListsStarted();
 
 // Whether a work folder that a PDF or a video left may be deleted: it must lie directly in the
 // system temporary folder `systemTemp` (with its "/") under one of the program's "PMTEMP"

@@ -1,6 +1,8 @@
 // Another comic opened while a page of the open one is on its way, by every road that opens one:
 // the show of the old comic gives up, stores nothing in the new one and removes none of its pages,
-// what was asked of the old one goes with it, and the new comic opens at its own first page.
+// what was asked of the old one goes with it, and the new comic opens at its own first page. What
+// other copies hand over while a window of the program is open waits for it: every path of one
+// start, and a start's comic that another start's replaced, should that one open nothing.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,12 +14,16 @@
 #include "app/modEnqueueFromExplorerReceiver.h"
 #include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
+#include "core/ConfigSlotNames.h"
 #include "core/OpenerHooks.h"
 #include "core/PathOpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
+#include "dialogs/frmNivelSalto.h"
 #include "mainwindow/MainWindowEngineFixture.h"
 #include "mainwindow/commands/RecentFiles.h"
+#include "manager/frmAskRating.h"
+#include "manager/modSearchCache.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -31,7 +37,11 @@ namespace {
 
 class AnotherComicDuringShowTest : public pagetest::RealOpenersTest {
  protected:
-  ~AnotherComicDuringShowTest() override { decoders.Release(); }
+  ~AnotherComicDuringShowTest() override {
+    decoders.Release();
+    // The ratings a test read go with it.
+    modSearchCache::ResetSearchCacheState();
+  }
 
   // A comic of `pages` pages named after `tag`, each as tall as `height`: a picture on screen tells
   // which comic it came from.
@@ -45,8 +55,8 @@ class AnotherComicDuringShowTest : public pagetest::RealOpenersTest {
   }
 
   // An archive without pages: only a zip's end record.
-  std::string EmptyComic() {
-    const std::string path = folder + "/empty.cbz";
+  std::string EmptyComic(const std::string& name = "empty.cbz") {
+    const std::string path = folder + "/" + name;
     EXPECT_TRUE(pmtest::WriteFile(path, std::string("PK\x05\x06", 4) + std::string(18, '\0')));
     return path;
   }
@@ -227,14 +237,18 @@ TEST_F(AnotherComicDuringShowTest, AComicHandedOverAsTheFirstPageOfAnotherShowsO
 }
 
 // Another document asked for while the last page is on its way, that opens nothing (a dialog
-// cancelled, an archive without pages): the page comes all the same, unless Escape stopped it.
+// cancelled, an archive without pages): the page comes all the same, unless Escape stopped it, and
+// the turns asked before it, which it replaced, come back.
 TEST_F(AnotherComicDuringShowTest, ADocumentAskedDuringAShowThatOpensNothingLetsThePageCome) {
-  const std::string empty = EmptyComic();
+  const std::string empty = EmptyComic(), alsoEmpty = EmptyComic("also-empty.cbz");
   const auto openImageCancelled = [this] {
     host.AnswerOpenFile({});
     tk::input::Command(main.MenuUnaImagen);
   };
   const auto escape = [this] { tk::input::KeyDown(main, tk::vk::kEscape, 0); };
+  const auto pageUpTwice = [this] {
+    for (int i = 0; i < 2; ++i) tk::input::KeyDown(main, tk::vk::kPageUp, 0);
+  };
   struct Case {
     const char* name;
     std::function<void()> ask;
@@ -260,6 +274,19 @@ TEST_F(AnotherComicDuringShowTest, ADocumentAskedDuringAShowThatOpensNothingLets
          escape();
        },
        1},
+      {"Page Up twice, then an archive without pages handed over",
+       [&] {
+         pageUpTwice();
+         host.AnswerMsgBox(tk::vbOK);
+         HandOver(alsoEmpty, 6);
+       },
+       2},
+      {"Page Up twice, then File > Open image file, cancelled",
+       [&] {
+         pageUpTwice();
+         openImageCancelled();
+       },
+       2},
   };
   modShortcutKeys::BuildShortcutTables();
   int comics = 0;
@@ -287,6 +314,67 @@ TEST_F(AnotherComicDuringShowTest, ADocumentAskedDuringAShowThatOpensNothingLets
     tk::input::KeyDown(main, tk::vk::kHome, 0);
     RunOut();
   }
+}
+
+// A start hands over more pictures than asks are kept while the line-jump window is open: they are
+// one list, all of it listed once the window closes.
+TEST_F(AnotherComicDuringShowTest, EveryPictureOneStartHandsOverWhileAWindowIsOpenIsListed) {
+  constexpr int kPictures = 300;
+  modShortcutKeys::BuildShortcutTables();
+  app::OpenPath(Comic("a.cbz", "a", 4, 11), true, false, modMainStart::kLastPath, 1, false);
+  RunOut();
+  std::vector<std::string> pictures;
+  for (int i = 1; i <= kPictures; ++i) {
+    pictures.push_back(folder + "/p" + std::to_string(1000 + i) + ".png");
+    ASSERT_TRUE(pmtest::WriteFile(pictures.back(), pagetest::PageBytes(10, 100 + i, "p")));
+  }
+  bool keptWhileOpen = false;
+  host.OnModal<frmNivelSalto>([&](frmNivelSalto& window) {
+    for (const std::string& picture : pictures) HandOver(picture, 7);
+    keptWhileOpen = viewer::AsksWaiting() && modMainStart::FileList().ListCount() == 4;
+    window.cmdCancelar.SetValue(true);
+  });
+  tk::input::KeyDown(main, 'L', tk::vbCtrlMask);
+  RunOut();
+  app::timerVerImagEncoladas_Timer();
+  RunOut();
+  EXPECT_TRUE(keptWhileOpen);
+  ASSERT_EQ(modMainStart::FileList().ListCount(), kPictures);
+  EXPECT_EQ(modMainStart::FileList().List(kPictures - 1), pictures.back());
+  tk::input::KeyDown(main, tk::vk::kEnd, 0);
+  RunOut();
+  EXPECT_EQ(modMainStart::CurrentPage[0], kPictures);
+  EXPECT_EQ(ShownHeight(), 100 + kPictures);
+}
+
+// While the rating past the last page is asked, one start hands over two comics and another start
+// an archive without pages: that one opens nothing, so the first start's first comic opens.
+TEST_F(AnotherComicDuringShowTest, AComicThatOpensNothingGivesBackTheComicItReplaced) {
+  const std::string a = Comic("a.cbz", "a", 4, 11), b = Comic("b.cbz", "b", 2, 22), c = Comic("c.cbz", "c", 3, 33);
+  const std::string empty = EmptyComic();
+  // The rating is stored beside the settings.
+  modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
+  modSearchCache::ResetSearchCacheState();
+  SetSlot(cfg::kAskRatingSlot, "1");
+  app::OpenPath(a, true, false, modMainStart::kLastPath, 4, false);
+  RunOut();
+  ASSERT_EQ(modMainStart::CurrentPage[0], 4);
+  bool asked = false;
+  host.OnModal<frmAskRating>([&](frmAskRating& rating) {
+    asked = true;
+    HandOver(b, 21);
+    HandOver(c, 21);
+    HandOver(empty, 22);
+    rating.cmdCancelar.SetValue(true);
+  });
+  host.AnswerMsgBox(tk::vbOK);
+  tk::input::Command(main.MenuSiguiente);
+  RunOut();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(host.MsgBoxes().size(), 1u);
+  EXPECT_EQ(modMainStart::FileList().Tag(), b);
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
+  EXPECT_EQ(ShownHeight(), 22);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "manager/frmSearchCb.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "support/KeptAsks.h"
+#include "support/ScopedPathOpener.h"
 #include "viewer/PageFileWatch.h"
 #include "viewer/ReaderAsks.h"
 #include "viewer/modPageCache.h"
@@ -51,20 +53,27 @@ class KeptInputTest : public DuringShowTest {
       return nullptr;
     });
   }
-  std::vector<std::string> OpenedPaths() const {
-    std::vector<std::string> opened;
-    for (const std::string& line : log) {
-      if (line.starts_with("OpenPath ")) opened.push_back(line.substr(9, line.find(' ', 9) - 9));
-    }
-    return opened;
+  // A path another copy hands over, as the window takes it: it opens, which the fakes tell by
+  // naming the open document after it (a document that changed nothing gives back what it replaced).
+  void HandOver(const std::string& path, uint64_t copy) {
+    tk::input::HandOff(path, copy, [this, path] {
+      handed.push_back(path);
+      modMainStart::FileList().SetTag(path);
+    });
   }
 
   std::vector<bool> popups;
+  std::vector<std::string> handed;
+  // Paths dropped open the same way.
+  std::vector<std::string> opened;
+  pmtest::ScopedPathOpener opens{[this](const std::string& path, bool, bool, int32_t, int16_t, bool) {
+    opened.push_back(path);
+    modMainStart::FileList().SetTag(path);
+  }};
 };
 
 // Each kind that once kept itself again, and so spun for ever once two of it waited.
 TEST_F(KeptInputTest, TwoOfEachKindKeptBehindAShowAreEachDoneOnce) {
-  std::vector<std::string> handed;
   struct Case {
     const char* name;
     std::function<void(NavigationMain&)> twice;
@@ -81,11 +90,10 @@ TEST_F(KeptInputTest, TwoOfEachKindKeptBehindAShowAreEachDoneOnce) {
          EXPECT_EQ(modMainStart::CurrentPage[0], 4);
        }},
       {"two paths handed over by one copy: both taken, as one list",
-       [&handed](NavigationMain&) {
-         for (const char* path : {"/one.png", "/two.png"})
-           tk::input::HandOff(path, 7, [&handed, path] { handed.emplace_back(path); });
+       [this](NavigationMain&) {
+         for (const char* path : {"/one.png", "/two.png"}) HandOver(path, 7);
        },
-       [&handed](NavigationMain&) {
+       [this](NavigationMain&) {
          EXPECT_EQ(handed, (std::vector<std::string>{"/one.png", "/two.png"}));
        }},
       {"two drops: the later one opens",
@@ -93,7 +101,7 @@ TEST_F(KeptInputTest, TwoOfEachKindKeptBehindAShowAreEachDoneOnce) {
          tk::input::Drop(f.pctImageVisible, {"/one.cbz"}, tk::vbLeftButton, 0, 1, 1);
          tk::input::Drop(f.pctImageVisible, {"/two.cbz"}, tk::vbLeftButton, 0, 1, 1);
        },
-       [this](NavigationMain&) { EXPECT_EQ(OpenedPaths(), std::vector<std::string>{"/two.cbz"}); }},
+       [this](NavigationMain&) { EXPECT_EQ(opened, std::vector<std::string>{"/two.cbz"}); }},
       {"two right presses on the toolbar: its menu opens at once, each time",
        [](NavigationMain& f) {
          RightClick(f.frmControles);
@@ -121,6 +129,7 @@ TEST_F(KeptInputTest, TwoOfEachKindKeptBehindAShowAreEachDoneOnce) {
     EXPECT_FALSE(viewer::AsksWaiting());
     shows.clear();
     handed.clear();
+    opened.clear();
     popups.clear();
   }
 }
@@ -257,10 +266,6 @@ TEST_F(KeptInputTest, ARewrittenPageFileWaitsForTheShow) {
 // What replaces or cancels what: documents from other copies replace one another, a run of toggles
 // comes to what each switch's count does, and the queue has a bound.
 TEST_F(KeptInputTest, DocumentsReplaceOneAnotherTogglesCancelAndTheQueueIsBounded) {
-  std::vector<std::string> handed;
-  const auto handOff = [&handed](const std::string& path, uint64_t sender) {
-    tk::input::HandOff(path, sender, [&handed, path] { handed.push_back(path); });
-  };
   struct Case {
     const char* name;
     std::function<void(NavigationMain&)> during;
@@ -269,16 +274,17 @@ TEST_F(KeptInputTest, DocumentsReplaceOneAnotherTogglesCancelAndTheQueueIsBounde
   const Case cases[] = {
       {"500 copies hand a comic over: the last one's opens",
        [&](NavigationMain&) {
-         for (int copy = 1; copy <= 500; ++copy) handOff("/comic" + std::to_string(copy) + ".cbz", copy);
+         for (int copy = 1; copy <= 500; ++copy) HandOver("/comic" + std::to_string(copy) + ".cbz", copy);
        },
        [&](NavigationMain&) { EXPECT_EQ(handed, std::vector<std::string>{"/comic500.cbz"}); }},
-      {"one copy hands 1000 paths over: the first ones up to the bound",
+      {"one copy hands 1000 paths over: all of them, in order, as one ask past the bound",
        [&](NavigationMain&) {
-         for (int path = 1; path <= 1000; ++path) handOff("/" + std::to_string(path) + ".png", 9);
+         for (int path = 1; path <= 1000; ++path) HandOver("/" + std::to_string(path) + ".png", 9);
        },
        [&](NavigationMain&) {
-         ASSERT_EQ(handed.size(), 256u);
-         EXPECT_EQ(handed.back(), "/256.png");
+         ASSERT_EQ(handed.size(), 1000u);
+         EXPECT_EQ(handed.front(), "/1.png");
+         EXPECT_EQ(handed.back(), "/1000.png");
        }},
       {"full screen, manga order, full screen, manga order: nothing switched",
        [](NavigationMain& f) {
@@ -317,11 +323,11 @@ TEST_F(KeptInputTest, DocumentsReplaceOneAnotherTogglesCancelAndTheQueueIsBounde
 }
 
 // Past any number of followers, and past the bound that letters asking nothing fill, what replaces
-// the rest is kept and done: another document, a jump, Escape. Keys let go and characters that
-// nothing of the window takes are not kept at all.
+// others is kept and done: another document, a jump, Escape; so past paths handed over, one ask
+// whatever their number, and past Escapes. Keys let go and characters that nothing of the window
+// takes are not kept at all.
 TEST_F(KeptInputTest, WhatReplacesTheRestIsKeptPastFollowersAndTheBound) {
   constexpr int kLetterA = 'A';
-  std::vector<std::string> handed;
   struct Flood {
     const char* name;
     std::function<void(NavigationMain&)> play;
@@ -350,6 +356,19 @@ TEST_F(KeptInputTest, WhatReplacesTheRestIsKeptPastFollowersAndTheBound) {
          }
        },
        false},
+      {"300 paths handed over by one copy, opening nothing",
+       [this](NavigationMain&) {
+         for (int i = 1; i <= 300; ++i) {
+           const std::string path = "/" + std::to_string(i) + ".png";
+           tk::input::HandOff(path, 9, [this, path] { handed.push_back(path); });
+         }
+       },
+       false},
+      {"300 Escapes",
+       [](NavigationMain& f) {
+         for (int i = 0; i < 300; ++i) Press(f, tk::vk::kEscape);
+       },
+       false},
   };
   struct Ask {
     const char* name;
@@ -358,9 +377,8 @@ TEST_F(KeptInputTest, WhatReplacesTheRestIsKeptPastFollowersAndTheBound) {
     bool magnifierOn = false;
   };
   const Ask asks[] = {
-      {"a comic handed over",
-       [&handed](NavigationMain&) { tk::input::HandOff("/b.cbz", 3, [&handed] { handed.emplace_back("/b.cbz"); }); },
-       [&handed](NavigationMain&) { EXPECT_EQ(handed, std::vector<std::string>{"/b.cbz"}); }},
+      {"a comic handed over", [this](NavigationMain&) { HandOver("/b.cbz", 3); },
+       [this](NavigationMain&) { EXPECT_EQ(handed, std::vector<std::string>{"/b.cbz"}); }},
       {"End", [](NavigationMain& f) { Press(f, tk::vk::kEnd); },
        [this](NavigationMain&) {
          EXPECT_EQ(ShownPages(), std::vector<int>{10});

@@ -1,6 +1,7 @@
-// Turns the reader asks while a comic's first page is on its way, opened by the program's own
+// Keys the reader presses while a comic's first page is on its way, opened by the program's own
 // opener: kept behind the first show, they end on the page the same keys reach once the page is on
-// screen, turns back past pages never shown included.
+// screen, turns back past pages never shown included, and Home, a jump to that very page, lets it
+// come.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,8 +54,9 @@ class TurnsBehindFirstPageTest : public pagetest::RealOpenersTest {
   pagetest::FakeExtractors extractors;
 };
 
-TEST_F(TurnsBehindFirstPageTest, TurnsKeptBehindTheFirstPageEndWhereTheSameKeysEndOnScreen) {
+TEST_F(TurnsBehindFirstPageTest, KeysKeptBehindTheFirstPageEndWhereTheSameKeysEndOnScreen) {
   const Input down = Key(tk::vk::kPageDown), up = Key(tk::vk::kPageUp);
+  const Input home = Key(tk::vk::kHome), end = Key(tk::vk::kEnd);
   const Input next = Click(&frmMain::cmdSig), back = Click(&frmMain::cmdAnt);
   struct Case {
     const char* name;
@@ -70,6 +72,11 @@ TEST_F(TurnsBehindFirstPageTest, TurnsKeptBehindTheFirstPageEndWhereTheSameKeysE
       {"Page Down x2, Page Up x3, Page Down x3", {down, down, up, up, up, down, down, down}, 4},
       {"Page Down x3", {down, down, down}, 4},
       {"the toolbar's next x3, back", {next, next, next, back}, 3},
+      {"Home", {home}, 1},
+      {"Home, Page Down", {home, down}, 2},
+      {"Page Down x2, Home, Page Down", {down, down, home, down}, 2},
+      {"End, Home", {end, home}, 1},
+      {"End, Page Up", {end, up}, 9},
   };
   const std::string comic = Comic();
   for (const Case& c : cases) {
@@ -81,6 +88,7 @@ TEST_F(TurnsBehindFirstPageTest, TurnsKeptBehindTheFirstPageEndWhereTheSameKeysE
       RunOut();
     }
     const int16_t onScreen = modMainStart::CurrentPage[0];
+    const std::string caption = main.Caption();
     // Kept: every input while page 1's file is extracted.
     bool keptDuringShow = false;
     extractors.during = [&] {
@@ -92,6 +100,7 @@ TEST_F(TurnsBehindFirstPageTest, TurnsKeptBehindTheFirstPageEndWhereTheSameKeysE
     Open(comic);
     EXPECT_TRUE(keptDuringShow);
     EXPECT_EQ(modMainStart::CurrentPage[0], onScreen);
+    EXPECT_EQ(main.Caption(), caption);
     EXPECT_EQ(onScreen, c.page);
   }
 }

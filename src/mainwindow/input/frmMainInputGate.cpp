@@ -2,7 +2,10 @@
 // the window is busy (viewer::InputWaits) it is kept and done later, once, at the top of the event
 // loop, in turn (viewer/ReaderAsks.h); what the input asks of the pages decides how it waits. Menus
 // open at once, as the menu bar's do; what is chosen in them is a command like any other.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -73,6 +76,15 @@ mainwindow::InputAsk CommandAsk(const tk::Control& control) {
   return {};
 }
 
+// The page a left press in the page list shows: that of the row under it.
+std::optional<int16_t> RowPage(const tk::ListBox& list, int button, double x, double y) {
+  if (button != tk::vbLeftButton) return std::nullopt;
+  const int row = list.ItemAt(static_cast<int>(std::lround(x / list.UnitsPerPixelX())),
+                              static_cast<int>(std::lround(y / list.UnitsPerPixelY())));
+  if (row < 0) return std::nullopt;
+  return static_cast<int16_t>(row + 1);
+}
+
 // Files dropped or handed over give way to the work under way only when one of them can be opened;
 // else their message waits its turn.
 mainwindow::InputAsk PathsAsk(const std::vector<std::string>& paths, uintptr_t same) {
@@ -106,8 +118,8 @@ frmMain::InputAsk frmMain::PressAsk(const tk::Control& target, int Button, doubl
   if (&target == &ImageVisible || &target == &pctImageVisible || &target == &ImageTrans || &target == &pctLupa ||
       &target == &ImageLupa)
     return PagePressAsk(target, Button, X, Y);
-  // A press in the page list shows its row.
-  if (&target == &List_FP) return {AskKind::Jump};
+  // A press in the page list shows its row: the page of the row under a left press.
+  if (&target == &List_FP) return {.kind = AskKind::Jump, .page = RowPage(List_FP, Button, X, Y)};
   // The "+" label's pop-up, and the music strip's on the right button.
   if (&target == &cmdListActions) return {.opensMenu = true};
   if ((&target == &LblWinamptitulo || &target == &imgWinamp) && Button == tk::vbRightButton) return {.opensMenu = true};
@@ -155,6 +167,6 @@ bool frmMain::KeepInput(const Input& input, std::function<void()> deliver) {
   // A recent entry opens the path it showed when clicked: an opening meanwhile reorders the list.
   if (input.kind == Input::Kind::Command && input.target->Name() == MenuReciente.Name())
     deliver = RecentEntryAsShown(input.target->Index());
-  viewer::KeepAsk(ask.kind, std::move(deliver), ask.same);
+  viewer::KeepAsk(ask.kind, std::move(deliver), ask.same, ask.page);
   return true;
 }

@@ -2,6 +2,7 @@
 // and hidden-command keys; and the lone Alt that brings the menu bar back in full screen.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/ConfigAccess.h"
 #include "core/ConfigSlotNames.h"
@@ -35,6 +36,14 @@ bool DocumentOpen(frmMain& /*form*/) {
   return modMainStart::OpenMode != modMainStart::OpenModes::Nothing;
 }
 
+int16_t FirstPage(frmMain& /*form*/) {
+  return 1;
+}
+
+int16_t LastPage(frmMain& /*form*/) {
+  return static_cast<int16_t>(modMainStart::FileList().ListCount());
+}
+
 // Puts the scroll bars' glide back to its normal speed however the fast move ends.
 class FastGlide {
  public:
@@ -47,14 +56,15 @@ class FastGlide {
 }  // namespace
 
 // One test of the dispatcher: the rows whose key runs the action (the second -1 when only one),
-// the condition without which the key does nothing (nullptr: none), and what the key asks of the
+// the condition without which the key does nothing (nullptr: none), what the key asks of the
 // pages, for when it must wait (a toggle only where two runs leave all as it was, as in the input
-// gate's table of commands).
+// gate's table of commands), and a jump's page.
 struct frmMain::ShortcutTest {
   std::array<int8_t, 2> rows;
   void (*action)(frmMain& form, int shift);
   bool (*condition)(frmMain& form);
   viewer::AskKind ask = viewer::AskKind::Other;
+  int16_t (*page)(frmMain& form) = nullptr;
 };
 
 // The rows in the order they are tested: where two rows hold the same key, the earlier test wins.
@@ -75,8 +85,8 @@ const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
       {{46, -1}, [](frmMain& f, int) { f.mnuSaltoDeLinea_Click(); }, ItemEnabled<&frmMain::mnuSaltoDeLinea>},
       {{10, 9}, [](frmMain& f, int) { f.PreviousPageByReader(); }, nullptr, kTurn},
       {{12, 11}, [](frmMain& f, int) { f.MenuSiguiente_Click(); }, ItemEnabled<&frmMain::MenuSiguiente>, kTurn},
-      {{13, -1}, [](frmMain& f, int) { f.PrimeraPagina(); }, ItemEnabled<&frmMain::MenuAnterior>, kJump},
-      {{14, -1}, [](frmMain& f, int) { f.ShowLastPageByKey(); }, DocumentOpen, kJump},
+      {{13, -1}, [](frmMain& f, int) { f.PrimeraPagina(); }, ItemEnabled<&frmMain::MenuAnterior>, kJump, FirstPage},
+      {{14, -1}, [](frmMain& f, int) { f.ShowLastPageByKey(); }, DocumentOpen, kJump, LastPage},
       {{15, -1}, [](frmMain& f, int) { f.menuAutoShow_Click(); }, ItemEnabled<&frmMain::menuAutoShow>},
       {{16, -1}, [](frmMain& f, int) { f.mnuPrevCBFile_Click(); }, ItemEnabled<&frmMain::mnuPrevCBFile>, kDocument},
       {{17, -1}, [](frmMain& f, int) { f.mnuNextCBFile_Click(); }, ItemEnabled<&frmMain::mnuNextCBFile>, kDocument},
@@ -138,7 +148,9 @@ frmMain::InputAsk frmMain::KeyAsk(int KeyCode, int Shift) {
   if (KeyCode == tk::vk::kEscape) return {viewer::AskKind::Stop};
   const ShortcutTest* test = MatchingShortcut(KeyCode, Shift);
   if (test == nullptr) return {};
-  return {test->ask, test->ask == viewer::AskKind::Toggle ? reinterpret_cast<uintptr_t>(test) : 0};
+  return {.kind = test->ask,
+          .same = test->ask == viewer::AskKind::Toggle ? reinterpret_cast<uintptr_t>(test) : 0,
+          .page = test->page != nullptr ? std::optional(test->page(*this)) : std::nullopt};
 }
 
 void frmMain::RunKey(int KeyCode, int Shift) {
@@ -244,8 +256,7 @@ void frmMain::ScrollHorizontallyByKey(bool left, int Shift) {
 // The last page has no command of its own; unlike the next page at the end of an archive it never
 // runs the end-of-comic steps.
 void frmMain::ShowLastPageByKey() {
-  viewer::ShowPageWhenFree(static_cast<int16_t>(modMainStart::FileList().ListCount()),
-                           {.a_bSetFocus = true, .a_bTransition = true});
+  viewer::ShowPageWhenFree(LastPage(*this), {.a_bSetFocus = true, .a_bTransition = true});
 }
 
 // One key sets manga order and the start at the page's right edge together: both on or both off.
