@@ -1,7 +1,7 @@
 // Keys the reader presses while a comic's first page is on its way, opened by the program's own
 // opener: kept behind the first show, they end on the page the same keys reach once the page is on
-// screen, turns back past pages never shown included, and Home, a jump to that very page, lets it
-// come.
+// screen, turns back past pages never shown included; Home, a jump to that very page, lets it come,
+// and shows page 1 when the comic opened at a later page.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,8 +32,8 @@ class TurnsBehindFirstPageTest : public pagetest::RealOpenersTest {
     }
     return ZipArchive(folder + "/t.cbz", entries);
   }
-  void Open(const std::string& comic) {
-    app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+  void Open(const std::string& comic, int16_t startPage) {
+    app::OpenPath(comic, true, false, modMainStart::kLastPath, startPage, false);
     RunOut();
   }
   // One input of the reader, played as the display delivers it.
@@ -62,6 +62,7 @@ TEST_F(TurnsBehindFirstPageTest, KeysKeptBehindTheFirstPageEndWhereTheSameKeysEn
     const char* name;
     std::vector<Input> inputs;
     int16_t page;
+    int16_t startPage = 1;  // the page the comic opens at (a saved reading position)
   };
   const Case cases[] = {
       {"Page Down x3, Page Up", {down, down, down, up}, 3},
@@ -77,12 +78,15 @@ TEST_F(TurnsBehindFirstPageTest, KeysKeptBehindTheFirstPageEndWhereTheSameKeysEn
       {"Page Down x2, Home, Page Down", {down, down, home, down}, 2},
       {"End, Home", {end, home}, 1},
       {"End, Page Up", {end, up}, 9},
+      {"opened at page 5: Home", {home}, 1, 5},
+      {"opened at page 5: Home, Page Down", {home, down}, 2, 5},
+      {"opened at page 5: Page Up", {up}, 4, 5},
   };
   const std::string comic = Comic();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // On screen: each input once the page before it is shown.
-    Open(comic);
+    Open(comic, c.startPage);
     for (const Input& input : c.inputs) {
       input(main);
       RunOut();
@@ -97,7 +101,7 @@ TEST_F(TurnsBehindFirstPageTest, KeysKeptBehindTheFirstPageEndWhereTheSameKeysEn
       keptDuringShow = viewer::ShowingPage;
       for (const Input& input : c.inputs) input(main);
     };
-    Open(comic);
+    Open(comic, c.startPage);
     EXPECT_TRUE(keptDuringShow);
     EXPECT_EQ(modMainStart::CurrentPage[0], onScreen);
     EXPECT_EQ(main.Caption(), caption);

@@ -36,6 +36,13 @@ bool DocumentOpen(frmMain& /*form*/) {
   return modMainStart::OpenMode != modMainStart::OpenModes::Nothing;
 }
 
+// Home goes back, or shows the first page when the first show of a document was given up for
+// another page and none is on screen.
+bool FirstPageReachable(frmMain& form) {
+  return form.MenuAnterior.Enabled() ||
+         (DocumentOpen(form) && modMainStart::CurrentPage[0] < 1 && modMainStart::FileList().ListCount() > 0);
+}
+
 int16_t FirstPage(frmMain& /*form*/) {
   return 1;
 }
@@ -85,7 +92,7 @@ const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
       {{46, -1}, [](frmMain& f, int) { f.mnuSaltoDeLinea_Click(); }, ItemEnabled<&frmMain::mnuSaltoDeLinea>},
       {{10, 9}, [](frmMain& f, int) { f.PreviousPageByReader(); }, nullptr, kTurn},
       {{12, 11}, [](frmMain& f, int) { f.MenuSiguiente_Click(); }, ItemEnabled<&frmMain::MenuSiguiente>, kTurn},
-      {{13, -1}, [](frmMain& f, int) { f.PrimeraPagina(); }, ItemEnabled<&frmMain::MenuAnterior>, kJump, FirstPage},
+      {{13, -1}, [](frmMain& f, int) { f.PrimeraPagina(); }, FirstPageReachable, kJump, FirstPage},
       {{14, -1}, [](frmMain& f, int) { f.ShowLastPageByKey(); }, DocumentOpen, kJump, LastPage},
       {{15, -1}, [](frmMain& f, int) { f.menuAutoShow_Click(); }, ItemEnabled<&frmMain::menuAutoShow>},
       {{16, -1}, [](frmMain& f, int) { f.mnuPrevCBFile_Click(); }, ItemEnabled<&frmMain::mnuPrevCBFile>, kDocument},
