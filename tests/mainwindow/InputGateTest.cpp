@@ -83,7 +83,7 @@ TEST_F(KeptInputTest, TwoOfEachKindKeptBehindAShowAreEachDoneOnce) {
       {"two paths handed over by one copy: both taken, as one list",
        [&handed](NavigationMain&) {
          for (const char* path : {"/one.png", "/two.png"})
-           tk::input::HandOff(path, 7, [&handed, path] { handed.emplace_back(path); });
+           tk::input::HandOff(path, {.pid = 7}, [&handed, path] { handed.emplace_back(path); });
        },
        [&handed](NavigationMain&) {
          EXPECT_EQ(handed, (std::vector<std::string>{"/one.png", "/two.png"}));
@@ -258,8 +258,8 @@ TEST_F(KeptInputTest, ARewrittenPageFileWaitsForTheShow) {
 // comes to what each switch's count does, and the queue has a bound.
 TEST_F(KeptInputTest, DocumentsReplaceOneAnotherTogglesCancelAndTheQueueIsBounded) {
   std::vector<std::string> handed;
-  const auto handOff = [&handed](const std::string& path, uint64_t sender) {
-    tk::input::HandOff(path, sender, [&handed, path] { handed.push_back(path); });
+  const auto handOff = [&handed](const std::string& path, platform::InstanceId sender) {
+    tk::input::HandOff(path, {.pid = sender}, [&handed, path] { handed.push_back(path); });
   };
   struct Case {
     const char* name;
@@ -359,7 +359,9 @@ TEST_F(KeptInputTest, WhatReplacesTheRestIsKeptPastFollowersAndTheBound) {
   };
   const Ask asks[] = {
       {"a comic handed over",
-       [&handed](NavigationMain&) { tk::input::HandOff("/b.cbz", 3, [&handed] { handed.emplace_back("/b.cbz"); }); },
+       [&handed](NavigationMain&) {
+         tk::input::HandOff("/b.cbz", {.pid = 3}, [&handed] { handed.emplace_back("/b.cbz"); });
+       },
        [&handed](NavigationMain&) { EXPECT_EQ(handed, std::vector<std::string>{"/b.cbz"}); }},
       {"End", [](NavigationMain& f) { Press(f, tk::vk::kEnd); },
        [this](NavigationMain&) {
