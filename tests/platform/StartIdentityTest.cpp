@@ -7,11 +7,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "platform/Process.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
+
+namespace platform {
+
+void PrintTo(const StartIdentity& start, std::ostream* out) {
+  *out << "began " << start.began << ", id " << start.pid;
+}
+
+}  // namespace platform
 
 namespace {
 
