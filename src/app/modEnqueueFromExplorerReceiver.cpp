@@ -23,8 +23,8 @@ constexpr int32_t kAnswer = 0;
 // OpenFolder's show mode that makes the listed folder the page list and shows it at once.
 constexpr int32_t kShowNow = 2;
 
-// The copy whose pictures the image queue gathers; 0: this one's own.
-uint64_t QueuedSender = 0;
+// The start whose pictures the image queue gathers, at first this copy's own.
+platform::StartIdentity QueuedSender = platform::OwnStart();
 
 // The page after the ones shown: after the second of a pair, else after the single page.
 int16_t PageAfterShown(const std::array<int16_t, 2>& shown) {
@@ -81,7 +81,7 @@ void ShowQueuedImages() {
   FolderOpenPending = false;
 }
 
-int32_t ReceivePathFromInstance(const std::string& path, uint64_t sender) {
+int32_t ReceivePathFromInstance(const std::string& path, const platform::StartIdentity& sender) {
   // The pictures another copy (or the start) queued are another document: shown now, before this
   // copy's paths begin their own list.
   if (tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled() && sender != QueuedSender) ShowQueuedImages();
@@ -95,7 +95,7 @@ int32_t ReceivePathFromInstance(const std::string& path, uint64_t sender) {
 
 bool ListenAsViewer() {
   return modEnqueueFromExplorer::ListenForHandOffs(
-      [](const std::string& path, uint64_t sender) { ReceivePathFromInstance(path, sender); });
+      [](const std::string& path, const platform::StartIdentity& sender) { ReceivePathFromInstance(path, sender); });
 }
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/instance/StartIdentity.h"
+
 // The viewer's end of the hand-off: what it does with a path another copy hands over.
 namespace app {
 
@@ -10,7 +12,7 @@ namespace app {
 // line's path would be opened, at the comic's saved page, and returns the message's answer, 0.
 // Pictures of one `sender` gather into one list, those of another begin their own; of its comics
 // the first opens (app::OpenStartPath).
-int32_t ReceivePathFromInstance(const std::string& path, uint64_t sender = 0);
+int32_t ReceivePathFromInstance(const std::string& path, const platform::StartIdentity& sender = platform::OwnStart());
 
 // This copy listens for hand-offs from the moment it knows it is a viewer until it ends, each
 // path going to ReceivePathFromInstance; false when it cannot (no private folder, no display

@@ -43,6 +43,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/instance/InstanceSockets.h"
 #include "platform/instance/StartClaim.h"
+#include "platform/instance/StartIdentity.h"
 #include "platform/programs/Programs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/FirstWindow.h"
@@ -186,9 +187,9 @@ void ShowMainWindowAndOpen(const StartDocument& document, const std::vector<std:
   if (document.path.empty() && cfg::Flag(cfg::kManagerAtStartSlot))
     steps.emplace_back([&main] { main.menuSearch_Click(); });
   if (!document.path.empty())
-    steps.emplace_back([&document] { OpenStartPath(document.path, document.page, kOwnStart); });
+    steps.emplace_back([&document] { OpenStartPath(document.path, document.page, platform::OwnStart()); });
   for (const std::string& path : morePaths)
-    steps.emplace_back([&path] { OpenStartPath(path, mainwindow::GetSavedPage(path), kOwnStart); });
+    steps.emplace_back([&path] { OpenStartPath(path, mainwindow::GetSavedPage(path), platform::OwnStart()); });
   steps.emplace_back([&main, receiverFromTheStart] {
     if (!receiverFromTheStart && (modMainStart::OpenMode == modMainStart::OpenModes::Nothing ||
                                   modMainStart::OpenMode == modMainStart::OpenModes::Images)) {

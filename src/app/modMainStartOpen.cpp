@@ -112,22 +112,24 @@ bool IsKindWeOpen(const std::string& extension) {
 // own clears it).
 struct ComicFromOutside {
   std::string path;
-  std::optional<uint64_t> start;  // none once its comic opened nothing
+  std::optional<platform::StartIdentity> start;  // none once its comic opened nothing
 };
 ComicFromOutside lastComicFromOutside;
 
 // A comic from outside that is not opened: another of the start whose comic opened last (a start
-// opens the first comic it names, as a list of pictures handed over shows its first picture), or
+// opens the first comic it names, as a list of pictures handed over shows its first picture), one of
+// a start that began before that one (it reached this copy later, the later start's comic stays), or
 // the same comic again less than a second after it, a second launch of one open (a double click
 // counted twice). The times are compared as the toolkit's clock gives them.
-bool IsLeftOut(const std::string& path, const std::string& extension, std::optional<uint64_t> start) {
+bool IsLeftOut(const std::string& path, const std::string& extension, std::optional<platform::StartIdentity> start) {
   if (!start || !modArchiveNames::IsArchiveExtension(extension)) return false;
   ComicFromOutside& last = lastComicFromOutside;
   const float now = tk::Timer();
   const float lastTime = static_cast<float>(modMainStart::LastArchiveOpenTime);
   const bool known = modMainStart::LastArchiveOpenTime != 0;
   const bool launchedTwice = path == last.path && lastTime <= now && now - lastTime <= 1.0f;
-  if (known && (last.start == *start || launchedTwice)) return true;
+  const bool notLater = last.start && *start <= *last.start;
+  if (known && (notLater || launchedTwice)) return true;
   modMainStart::LastArchiveOpenTime = now;
   last = {path, *start};
   return false;
@@ -205,7 +207,7 @@ void CloseOpening(int rememberedPointer) {
 }
 
 // Steps 4 on, for a path that exists; `start` is the one that named it, none for the program's own.
-void OpenExisting(const std::string& p, bool recursive, std::optional<uint64_t> start, int32_t source,
+void OpenExisting(const std::string& p, bool recursive, std::optional<platform::StartIdentity> start, int32_t source,
                   int16_t startPage, bool append) {
   const bool fromOutside = start.has_value();
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
@@ -274,7 +276,7 @@ void FocusMainWindowUnlessWorker() {
 
 namespace {
 
-void OpenPathNow(const std::string& path, bool recursive, std::optional<uint64_t> start, int32_t source,
+void OpenPathNow(const std::string& path, bool recursive, std::optional<platform::StartIdentity> start, int32_t source,
                  int16_t startPage, bool append) {
   // Nothing to open, and nothing worth a message.
   if (Trim(Unquoted(Trim(path))).empty()) return;
@@ -292,7 +294,7 @@ void OpenPathNow(const std::string& path, bool recursive, std::optional<uint64_t
 
 // Another document never opens inside a show or another opening, whatever road asks for it: a show
 // gives up, and the path opens once it has ended.
-void OpenWhenFree(const std::string& path, bool recursive, std::optional<uint64_t> start, int32_t source,
+void OpenWhenFree(const std::string& path, bool recursive, std::optional<platform::StartIdentity> start, int32_t source,
                   int16_t startPage, bool append) {
   const auto open = [=] { OpenPathNow(path, recursive, start, source, startPage, append); };
   if (!viewer::KeepWhileShowing(viewer::AskKind::Document, open)) open();
@@ -301,10 +303,11 @@ void OpenWhenFree(const std::string& path, bool recursive, std::optional<uint64_
 }  // namespace
 
 void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append) {
-  OpenWhenFree(path, recursive, fromOutside ? std::optional(kOwnStart) : std::nullopt, source, startPage, append);
+  OpenWhenFree(path, recursive, fromOutside ? std::optional(platform::OwnStart()) : std::nullopt, source, startPage,
+               append);
 }
 
-void OpenStartPath(const std::string& path, int16_t startPage, uint64_t start) {
+void OpenStartPath(const std::string& path, int16_t startPage, const platform::StartIdentity& start) {
   OpenWhenFree(path, false, start, modMainStart::kMorePathsMayFollow, startPage, false);
 }
 

@@ -6,6 +6,7 @@
 #include "containers/DocumentReaders.h"
 #include "core/OpenPathSource.h"
 #include "core/PathOpenerHooks.h"
+#include "platform/instance/StartIdentity.h"
 
 // The one entry point through which every path is opened: the command line's, one handed over
 // by a later copy, dropped files and the main window's open commands.
@@ -21,13 +22,12 @@ namespace app {
 // ignored.
 void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append);
 
-// The start that names paths to open: this copy's own (the command line), or a later copy that
-// handed them over, by its process.
-inline constexpr uint64_t kOwnStart = 0;
-// A path a start names, opened as a path from outside after which more may follow. Of the comics
-// one start names, the first opens, as a list of pictures handed over shows its first picture; a
-// comic of another start replaces it.
-void OpenStartPath(const std::string& path, int16_t startPage, uint64_t start);
+// A path a start names, opened as a path from outside after which more may follow: `start` is this
+// copy's own (the command line, platform::OwnStart()) or that of a copy that handed it over. Of the
+// comics one start names, the first opens, as a list of pictures handed over shows its first
+// picture; a comic of a start that began later replaces it, one of a start that began earlier does
+// not (copies started one right after the other may hand over in either order).
+void OpenStartPath(const std::string& path, int16_t startPage, const platform::StartIdentity& start);
 
 // A path OpenPath would open: it exists (as given or repaired), and is a folder, or a file that can
 // be read and is of a kind the program opens. Looks at the file's first bytes, never further.

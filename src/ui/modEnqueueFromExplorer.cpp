@@ -1,5 +1,6 @@
 #include "ui/modEnqueueFromExplorer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -17,6 +18,9 @@ namespace modEnqueueFromExplorer {
 bool MainWindowHooked = false;
 
 namespace {
+
+// The latest start that handed a path in.
+platform::StartIdentity LatestSender;
 
 // The receiver's file, bound for the hidden command box; "" when the copies cannot meet.
 std::string BindReceiverFile() {
@@ -93,20 +97,24 @@ platform::HandOffResult SendPathToInstance(core::WindowHandle h, const std::stri
   return h > 0 ? platform::SendHandOff(h, path) : platform::HandOffResult::NotTaken;
 }
 
-bool ListenForHandOffs(std::function<void(const std::string& path, uint64_t sender)> receive) {
+bool ListenForHandOffs(PathReceiver receive) {
   BindReceiverFile();
   // The path is queued once the sender has its answers: opening it may show a dialog or a message
   // that waits for the user, and the later start must not wait with it. The path meets the
   // window's input gate like the reader's own input.
   return platform::StartHandOffListener({[] { return MainWindowHooked && core::CurrentHandOffHooks().TakesPaths(); },
-                                         [receive](const std::string& path, uint64_t sender) {
-                                           tk::input::HandOff(path, sender,
-                                                              [receive, path, sender] { receive(path, sender); });
+                                         [receive](const std::string& path, const platform::StartIdentity& sender) {
+                                           PassToWindow(path, sender, receive);
                                          }});
 }
 
 void StopListeningForHandOffs() {
   platform::StopHandOffListener();
+}
+
+void PassToWindow(const std::string& path, const platform::StartIdentity& sender, const PathReceiver& receive) {
+  LatestSender = std::max(LatestSender, sender);
+  tk::input::HandOff(path, LatestSender, [receive, path, sender] { receive(path, sender); });
 }
 
 }  // namespace modEnqueueFromExplorer

@@ -6,6 +6,7 @@
 
 #include "core/CoreHooks.h"
 #include "platform/instance/InstanceSockets.h"
+#include "platform/instance/StartIdentity.h"
 
 // One running copy of the program and the hand-off: a copy started with a path while another
 // one runs hands the path to the receiver, the copy whose main window's handle is stored for the
@@ -43,12 +44,21 @@ void BringMainToFront();
 // it; Stopped or TooLong when the receiver is stopped or did not answer in time (InstanceSockets.h).
 platform::HandOffResult SendPathToInstance(core::WindowHandle h, const std::string& path);
 
+// What takes a path handed over, with the start that sent it.
+using PathReceiver = std::function<void(const std::string& path, const platform::StartIdentity& sender)>;
+
 // This copy listens for hand-offs until it ends; false when it cannot (no private folder, no
 // display loop), and the copy then runs alone. Each path taken while the main window is hooked
-// goes to `receive` with the process that sent it, through the window's input gate: the viewer's
-// (app/modEnqueueFromExplorerReceiver.h), or that of a copy that only stands in for a viewer (the
-// hand-off tests' peer process). Listening again while listening keeps the first receiver.
-bool ListenForHandOffs(std::function<void(const std::string& path, uint64_t sender)> receive);
+// goes to `receive` through PassToWindow: the viewer's (app/modEnqueueFromExplorerReceiver.h), or
+// that of a copy that only stands in for a viewer (the hand-off tests' peer process). Listening
+// again while listening keeps the first receiver.
+bool ListenForHandOffs(PathReceiver receive);
 void StopListeningForHandOffs();
+
+// A path taken from `sender` goes to `receive` through the window's input gate. In the window's
+// queue it goes with the latest start handed in so far: a start that began before another but
+// reached this copy after it replaces none of that start's paths waiting there, and its comic is
+// judged in its turn (app::OpenStartPath).
+void PassToWindow(const std::string& path, const platform::StartIdentity& sender, const PathReceiver& receive);
 
 }  // namespace modEnqueueFromExplorer

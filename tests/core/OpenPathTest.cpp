@@ -14,6 +14,7 @@
 #include "containers/DocumentReaders.h"
 #include "core/modMainStartState.h"
 #include "mainwindow/frmMain.h"
+#include "platform/instance/StartIdentity.h"
 #include "platform/toolkit/Forms.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
@@ -25,9 +26,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using app::OpenPath;
+using platform::StartIdentity;
 
 constexpr int32_t kMore = modMainStart::kMorePathsMayFollow;
 constexpr int32_t kLast = modMainStart::kLastPath;
+
+// A start that began `ticks` of the kernel's clock after this copy's (before it, when negative), with
+// the process id `pid`.
+StartIdentity Began(int64_t ticks, platform::InstanceId pid) {
+  return {platform::OwnStart().began + static_cast<uint64_t>(ticks), pid};
+}
 
 bool Contains(const Texts& calls, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -255,31 +263,39 @@ TEST_F(OpenPathTest, AFullListDropsItsLastEntryFirst) {
   EXPECT_EQ(modMainStart::FileList().List(9998), added);
 }
 
-// Of the comics one start names, the first opens, however long it takes; another start's comic
-// replaces it at once, unless it is the same comic less than a second later (a double click counted
-// twice). A menu opens what it is asked for.
-TEST_F(OpenPathTest, OneStartOpensTheFirstComicItNamesAnotherStartsReplaceIt) {
+// Of the comics one start names, the first opens, however long it takes; a start that began later
+// replaces it at once, unless with the same comic less than a second later (a double click counted
+// twice), and one that began earlier does not, whichever reached this copy first. A start is told by
+// its process's start time and id together: a later one given an earlier one's id is another. A menu
+// opens what it is asked for.
+TEST_F(OpenPathTest, OneStartOpensTheFirstComicItNamesAStartThatBeganLaterReplacesIt) {
   const std::string a = ZipPages("a.cbz", {"1.jpg"}), b = ZipPages("b.cbz", {"1.jpg"});
   const std::string earlier = ZipPages("c.cbz", {"1.jpg"});
-  constexpr uint64_t kOtherCopy = 4242;
+  const StartIdentity own = platform::OwnStart(), later = Began(1, 4242);
   struct Case {
     const char* name;
-    std::optional<uint64_t> firstStart, secondStart;  // none: a menu
+    std::optional<StartIdentity> firstStart, secondStart;  // none: a menu
     const std::string& second;
     int64_t gapMs;
     const std::string& open;
     int opens;
     bool secondStartOpenedBefore = false;  // c.cbz, before the first path
   } cases[] = {
-      {"this copy's start names a and b, a slow to open", app::kOwnStart, app::kOwnStart, b, 1100, a, 1},
-      {"one copy hands a and b over", kOtherCopy, kOtherCopy, b, 0, a, 1},
-      {"another copy's b at once", app::kOwnStart, kOtherCopy, b, 0, b, 2},
-      {"the same comic from another copy within a second", app::kOwnStart, kOtherCopy, a, 1000, a, 1},
-      {"the same comic from another copy after 1.1 s", app::kOwnStart, kOtherCopy, a, 1100, a, 2},
-      {"a menu between two comics of one start", std::nullopt, app::kOwnStart, b, 0, b, 2, true},
+      {"this copy's start names a and b, a slow to open", own, own, b, 1100, a, 1},
+      {"one copy hands a and b over", later, later, b, 0, a, 1},
+      {"another copy's b at once", own, later, b, 0, b, 2},
+      {"the same comic from another copy within a second", own, later, a, 1000, a, 1},
+      {"the same comic from another copy after 1.1 s", own, later, a, 1100, a, 2},
+      {"a menu between two comics of one start", std::nullopt, own, b, 0, b, 2, true},
       {"a menu twice", std::nullopt, std::nullopt, a, 100, a, 2},
+      {"a copy that began before this one hands b over", own, Began(-1, 4242), b, 0, a, 1},
+      {"the copy that began later hands over first", Began(2, 4300), Began(1, 4301), b, 0, a, 1},
+      {"two copies begun in one tick, the higher id first", Began(1, 4301), Began(1, 4300), b, 0, a, 1},
+      {"two copies begun in one tick, the lower id first", Began(1, 4300), Began(1, 4301), b, 0, b, 2},
+      {"a later copy given the id of the copy whose comic is open", later, Began(300, 4242), b, 3000, b, 2},
+      {"a later copy given this copy's id", own, {{own.began + 300, own.pid}}, b, 3000, b, 2},
   };
-  const auto open = [](std::optional<uint64_t> start, const std::string& path) {
+  const auto open = [](std::optional<StartIdentity> start, const std::string& path) {
     if (start)
       app::OpenStartPath(path, 1, *start);
     else
@@ -302,16 +318,16 @@ TEST_F(OpenPathTest, OneStartOpensTheFirstComicItNamesAnotherStartsReplaceIt) {
 // same damaged comic twice within a second is still one launch, with one message.
 TEST_F(OpenPathTest, AComicThatOpensNothingLetsTheNextComicOfItsStartOpen) {
   const std::string broken = File("broken.cbz", "not an archive"), b = ZipPages("b.cbz", {"1.jpg"});
-  constexpr uint64_t kOtherCopy = 4242;
+  const StartIdentity own = platform::OwnStart(), later = Began(1, 4242);
   const struct Case {
     const char* name;
-    uint64_t firstStart, secondStart;
+    StartIdentity firstStart, secondStart;
     const std::string& second;
     int opens;
   } cases[] = {
-      {"this copy's start names the damaged comic and b", app::kOwnStart, app::kOwnStart, b, 1},
-      {"one copy hands the damaged comic and b over", kOtherCopy, kOtherCopy, b, 1},
-      {"the damaged comic from another copy within a second", app::kOwnStart, kOtherCopy, broken, 0},
+      {"this copy's start names the damaged comic and b", own, own, b, 1},
+      {"one copy hands the damaged comic and b over", later, later, b, 1},
+      {"the damaged comic from another copy within a second", own, later, broken, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

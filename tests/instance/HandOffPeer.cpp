@@ -2,11 +2,11 @@
 //
 //   handoff_peer listen <record file> <handling ms> [unhooked] [dead-socket-first]
 //     Listens as a viewer would and records in the file its main window's handle ("window"),
-//     whether it listens ("listening 1" or "listening 0") and each path it is handed ("open", then "done" once its
-//     handling, which lets events run for the given time, has ended). With "unhooked" its main window counts as not
-//     hooked; with "dead-socket-first" a socket nobody listens on is left under its own name before it listens. The
-//     file "<record file>.cmd" asks it to "store" or "clear" its own handle as the receiver; it records "stored" or
-//     "cleared" when done. Runs until killed.
+//     whether it listens ("listening 1" or "listening 0") and each path it is handed ("sender", its start, then "open",
+//     then "done" once its handling, which lets events run for the given time, has ended). With "unhooked" its main
+//     window counts as not hooked; with "dead-socket-first" a socket nobody listens on is left under its own name
+//     before it listens. The file "<record file>.cmd" asks it to "store" or "clear" its own handle as the receiver; it
+//     records "stored" or "cleared" when done. Runs until killed.
 //   handoff_peer start <record file> <go file> <path>
 //     Starts as the program does with one path, once the go file exists (so that several start at one moment): hands
 //     the path over and exits with 0, having recorded "handed"; or, left with the path, takes 200 ms to show its window
@@ -46,6 +46,7 @@
 #include "platform/instance/InstanceFolder.h"
 #include "platform/instance/InstanceSockets.h"
 #include "platform/instance/StartClaim.h"
+#include "platform/instance/StartIdentity.h"
 #include "platform/instance/UnixSocket.h"
 #include "platform/toolkit/Form.h"
 #include "support/QtApplication.h"
@@ -60,8 +61,10 @@ tk::Form* mainWindow = nullptr;
 
 int handlingMs = 0;
 
-// Stands in for opening a handed path: records it, lets events run for a while, records its end.
-void RecordOpen(const std::string& path, uint64_t /*sender*/) {
+// Stands in for opening a handed path: records its sender ("<start time> <process id>") and the
+// path, lets events run for a while, records its end.
+void RecordOpen(const std::string& path, const platform::StartIdentity& sender) {
+  pmtest::AppendRecord(recordFile, "sender", std::to_string(sender.began) + " " + std::to_string(sender.pid));
   pmtest::AppendRecord(recordFile, "open", path);
   ui::WaitSeconds(static_cast<float>(handlingMs) / 1000.0f);
   pmtest::AppendRecord(recordFile, "done", path);

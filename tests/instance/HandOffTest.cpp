@@ -21,6 +21,7 @@
 #include "platform/instance/InstanceFolder.h"
 #include "platform/instance/InstanceSockets.h"
 #include "platform/instance/StartClaim.h"
+#include "platform/instance/StartIdentity.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
 #include "ui/modEnqueueFromExplorer.h"
@@ -125,6 +126,18 @@ TEST_F(HandOffTest, PathsArriveByteForByteAndOnlyThoseThatFit) {
   // Each is opened after its sender was answered.
   EXPECT_TRUE(pmtest::WaitUntil([&] { return peer.Texts("open").size() >= expected.size(); }));
   EXPECT_EQ(peer.Texts("open"), expected);
+}
+
+// The copy knows a sender by when its process began as well as by its id, read while it waits for
+// its answers: a later start given the id of an earlier one is another start.
+TEST_F(HandOffTest, TheCopyKnowsASenderByItsStartTimeAndItsId) {
+  ASSERT_TRUE(peer.Start(0));
+  const std::string path = "/home/reader/a.cbz";
+  ASSERT_EQ(SendPathToInstance(peer.Window(), path), HandOffResult::Taken);
+  ASSERT_TRUE(pmtest::WaitUntil([&] { return !peer.Texts("open").empty(); }));
+  const platform::StartIdentity own = platform::OwnStart();
+  ASSERT_GT(own.began, 0u);
+  EXPECT_EQ(peer.Texts("sender"), std::vector<std::string>{std::to_string(own.began) + " " + std::to_string(own.pid)});
 }
 
 TEST_F(HandOffTest, BadClientsAreDroppedUnheardAndTheNextSenderIsServed) {

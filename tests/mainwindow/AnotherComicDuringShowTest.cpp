@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,16 +25,20 @@
 #include "mainwindow/commands/RecentFiles.h"
 #include "manager/frmAskRating.h"
 #include "manager/modSearchCache.h"
+#include "platform/instance/StartIdentity.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "support/TestFolders.h"
+#include "ui/modEnqueueFromExplorer.h"
 #include "viewer/ReaderAsks.h"
 #include "viewer/modPageCache.h"
 #include "viewer/modReadAhead.h"
 #include "viewer/modShowPage.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class AnotherComicDuringShowTest : public pagetest::RealOpenersTest {
  protected:
@@ -61,8 +66,8 @@ class AnotherComicDuringShowTest : public pagetest::RealOpenersTest {
     return path;
   }
   // A path another copy hands over, as the listener passes it to the window.
-  static void HandOver(const std::string& path, uint64_t copy) {
-    tk::input::HandOff(path, copy, [path, copy] { app::ReceivePathFromInstance(path, copy); });
+  static void HandOver(const std::string& path, const platform::StartIdentity& copy) {
+    modEnqueueFromExplorer::PassToWindow(path, copy, app::ReceivePathFromInstance);
   }
 
   pagetest::FakeExtractors extractors;
@@ -77,7 +82,7 @@ TEST_F(AnotherComicDuringShowTest, TheNewComicShowsItsOwnFirstPageWhateverRoadOp
   const Road roads[] = {
       {"the menu's next comic", [](frmMain& m) { tk::input::Command(m.mnuNextCBFile); }},
       {"a drop", [&b](frmMain& m) { tk::input::Drop(m.pctImageVisible, {b}, tk::vbLeftButton, 0, 1, 1); }},
-      {"a hand-off", [&b](frmMain&) { tk::input::HandOff(b, 1, [&b] { app::ReceivePathFromInstance(b); }); }},
+      {"a hand-off", [&b](frmMain&) { HandOver(b, {.pid = 1}); }},
       {"the comic manager's open",
        [&b](frmMain&) { core::CurrentPathOpenerHooks().OpenPath(b, true, false, modMainStart::kLastPath, 1, false); }},
   };
@@ -181,7 +186,7 @@ TEST_F(AnotherComicDuringShowTest, APathHandedOverThatCannotBeOpenedLeavesTheCom
       extractors.during = nullptr;
       tk::DoEvents();
       duringShow = viewer::ShowingPage;
-      HandOver(c.path, 5);
+      HandOver(c.path, {.pid = 5});
     };
     if (c.page != 1)
       tk::input::KeyDown(main, tk::vk::kEnd, 0);
@@ -197,42 +202,63 @@ TEST_F(AnotherComicDuringShowTest, APathHandedOverThatCannotBeOpenedLeavesTheCom
 }
 
 // Comics from other copies while the first page of one this copy's start opened is on its way, or just
-// after it came: another copy's comic opens; of two handed over by one copy, the first does.
-TEST_F(AnotherComicDuringShowTest, AComicHandedOverAsTheFirstPageOfAnotherShowsOpens) {
+// after it came: the comic of the start that began last is the one on screen. Another copy's comic
+// opens, unless that copy began before this one; of two handed over by one copy, the first does; of
+// copies started one right after the other, which may reach this copy in either order, the one that
+// began later. A copy given the process id of one whose comic opened is another start.
+TEST_F(AnotherComicDuringShowTest, AComicHandedOverAsTheFirstPageOfAnotherShowsOpensUnlessItsStartBeganEarlier) {
   const std::string a = Comic("a.cbz", "a", 4, 11), b = Comic("b.cbz", "b", 2, 22), c = Comic("c.cbz", "c", 3, 33);
+  const uint64_t own = platform::OwnStart().began;
+  struct HandedOver {
+    const std::string& path;
+    platform::StartIdentity copy;
+  };
   struct Case {
     const char* name;
-    bool duringShow;  // else once a's first page has come
-    std::vector<std::string> handed;
+    std::vector<HandedOver> handed;
+    std::vector<HandedOver> thenOnceOpen;  // once the comics handed over before have opened
+    const std::string& shown;
+    int height;
   };
-  const Case cases[] = {
-      {"b, while a's first page is on its way", true, {b}},
-      {"b, as a's first page has come", false, {b}},
-      {"b and c by one copy, while a's first page is on its way", true, {b, c}},
-      {"b and c by one copy, as a's first page has come", false, {b, c}},
-  };
-  uint64_t copy = 100;
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    ++copy;
-    const auto handOver = [&k, copy] {
-      for (const std::string& path : k.handed) HandOver(path, copy);
+  for (const bool duringShow : {true, false}) {
+    // The copies of each pass begin after those of the pass before.
+    const uint64_t began = own + (duringShow ? 1000 : 2000);
+    const Case cases[] = {
+        {"b", {{b, {began + 1, 101}}}, {}, b, 22},
+        {"b and c by one copy", {{b, {began + 2, 102}}, {c, {began + 2, 102}}}, {}, b, 22},
+        {"b by a copy that began before this one", {{b, {own - 1, 103}}}, {}, a, 11},
+        {"c, then b by a copy that began before c's", {{c, {began + 4, 104}}, {b, {began + 3, 105}}}, {}, c, 33},
+        {"c, then b by a copy that began in the same tick with a lower id",
+         {{c, {began + 5, 107}}, {b, {began + 5, 106}}},
+         {},
+         c,
+         33},
+        {"b, then c by a later copy given the same id", {{b, {began + 6, 108}}}, {{c, {began + 300, 108}}}, c, 33},
     };
-    if (k.duringShow) {
-      extractors.during = [&] {
-        extractors.during = nullptr;
-        tk::DoEvents();
-        handOver();
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.name) + (duringShow ? ", while a's first page is on its way" : ", as it has come"));
+      const auto handOver = [](const std::vector<HandedOver>& handed) {
+        for (const HandedOver& path : handed) HandOver(path.path, path.copy);
       };
+      if (duringShow) {
+        extractors.during = [&] {
+          extractors.during = nullptr;
+          tk::DoEvents();
+          handOver(k.handed);
+        };
+      }
+      modMainStart::LastArchiveOpenTime = 0;
+      app::OpenStartPath(a, 1, platform::OwnStart());
+      if (!duringShow) handOver(k.handed);
+      RunOut();
+      handOver(k.thenOnceOpen);
+      RunOut();
+      EXPECT_EQ(modMainStart::FileList().Tag(), k.shown);
+      EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
+      EXPECT_EQ(ShownHeight(), k.height);
+      EXPECT_NE(main.Caption().find(fs::path(k.shown).filename().string()), std::string::npos) << main.Caption();
+      EXPECT_TRUE(host.MsgBoxes().empty());
     }
-    app::OpenStartPath(a, 1, app::kOwnStart);
-    if (!k.duringShow) handOver();
-    RunOut();
-    EXPECT_EQ(modMainStart::FileList().Tag(), b);
-    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
-    EXPECT_EQ(ShownHeight(), 22);
-    EXPECT_NE(main.Caption().find("b.cbz"), std::string::npos) << main.Caption();
-    EXPECT_TRUE(host.MsgBoxes().empty());
   }
 }
 
@@ -259,7 +285,7 @@ TEST_F(AnotherComicDuringShowTest, ADocumentAskedDuringAShowThatOpensNothingLets
       {"an archive without pages handed over",
        [&] {
          host.AnswerMsgBox(tk::vbOK);
-         HandOver(empty, 5);
+         HandOver(empty, {.pid = 5});
        },
        4},
       {"Escape, then File > Open image file, cancelled",

@@ -55,8 +55,8 @@ class KeptInputTest : public DuringShowTest {
   }
   // A path another copy hands over, as the window takes it: it opens, which the fakes tell by
   // naming the open document after it (a document that changed nothing gives back what it replaced).
-  void HandOver(const std::string& path, uint64_t copy) {
-    tk::input::HandOff(path, copy, [this, path] {
+  void HandOver(const std::string& path, platform::InstanceId copy) {
+    tk::input::HandOff(path, {.pid = copy}, [this, path] {
       handed.push_back(path);
       modMainStart::FileList().SetTag(path);
     });
@@ -360,7 +360,7 @@ TEST_F(KeptInputTest, WhatReplacesTheRestIsKeptPastFollowersAndTheBound) {
        [this](NavigationMain&) {
          for (int i = 1; i <= 300; ++i) {
            const std::string path = "/" + std::to_string(i) + ".png";
-           tk::input::HandOff(path, 9, [this, path] { handed.push_back(path); });
+           tk::input::HandOff(path, {.pid = 9}, [this, path] { handed.push_back(path); });
          }
        },
        false},

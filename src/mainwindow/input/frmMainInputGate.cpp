@@ -143,7 +143,7 @@ frmMain::InputAsk frmMain::AskOf(const Input& input) {
     case Input::Kind::Close:
       return {AskKind::Exit};
     case Input::Kind::HandOff:
-      return PathsAsk(input.files, input.sender);
+      return PathsAsk(input.files, input.sender.Token());
     default:
       return {AskKind::Follow};
   }

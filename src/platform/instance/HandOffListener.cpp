@@ -31,7 +31,7 @@ constexpr size_t kMaxConnections = 16;
 // the connection usually ends inside one of their own signals.
 struct Connection {
   int fd = -1;
-  pid_t sender = 0;
+  StartIdentity sender;
   HandOffReader reader;
   QSocketNotifier* notifier = nullptr;
   QTimer* deadline = nullptr;
@@ -150,7 +150,8 @@ void Listener::AcceptPending() {
     const int key = nextKey_++;
     Connection& connection = connections_[key];
     connection.fd = fd;
-    connection.sender = sender;
+    // Now, while the sender is connected: should it end, its answers fail and nothing is taken.
+    connection.sender = StartOfProcess(sender);
     connection.heard = ++heardCount_;
     connection.notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
     QObject::connect(connection.notifier, &QSocketNotifier::activated, connection.notifier,
@@ -199,7 +200,7 @@ void Listener::ReadFrom(int key) {
 
 void Listener::Handle(int key, const std::string& message) {
   const std::string path = message;  // the connection goes now, and its reader with it
-  const auto sender = static_cast<uint64_t>(connections_.at(key).sender);
+  const StartIdentity sender = connections_.at(key).sender;
   const int fd = Release(key);
   // Taking the path may run events, and with them other connections or even Stop; this one no
   // longer belongs to the listener. A sender that gave up on this copy meanwhile (it was stopped)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/instance/StartIdentity.h"
 
 // The receiving end of the hand-off: this copy's socket "<folder>/<id>.sock", served on the UI
 // thread by the toolkit's event loop, so a path arrives only while events are dispatched, and a
@@ -12,9 +13,10 @@ namespace platform {
 struct HandOffReceiver {
   // Asked once a whole message is in: false closes the connection without "taken".
   std::function<bool()> accepting;
-  // Takes the path (a viewer queues it and opens it afterwards) and the sending process, whose
-  // paths belong together, once the sender has both answers.
-  std::function<void(const std::string& path, uint64_t sender)> receive;
+  // Takes the path (a viewer queues it and opens it afterwards) and the start that sent it, whose
+  // paths belong together, once the sender has both answers. The sender's start time is read as it
+  // connects, while it waits for its answers: its process id cannot name another process then.
+  std::function<void(const std::string& path, const StartIdentity& sender)> receive;
 };
 
 // Starts listening until StopHandOffListener or the end of the process. The socket is bound

@@ -319,7 +319,7 @@ void Close(Form& form) {
   if (!Kept(input, OnLiving(form, deliver))) deliver(form);
 }
 
-void HandOff(const std::string& path, uint64_t sender, std::function<void()> open) {
+void HandOff(const std::string& path, const platform::StartIdentity& sender, std::function<void()> open) {
   const Input input{.kind = Input::Kind::HandOff, .files = {path}, .sender = sender};
   if (!Kept(input, open)) PostDeferred(std::move(open));
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/instance/StartIdentity.h"
 
 namespace tk {
 class Control;
@@ -51,9 +52,10 @@ void Drop(Control& target, const std::vector<std::string>& files, int button, in
 // The user closes the window (its frame's close button, the desktop's close): the form unloads.
 void Close(Form& form);
 
-// A path another copy of the program handed over; `open` opens it. Paths from one copy carry the
-// same `sender`. Without a gate in place it is opened at the loop's next pass.
-void HandOff(const std::string& path, uint64_t sender, std::function<void()> open);
+// A path another copy of the program handed over; `open` opens it. `sender` is the start whose paths
+// it goes with: those of one start stay together, another start's replace them. Without a gate in
+// place it is opened at the loop's next pass.
+void HandOff(const std::string& path, const platform::StartIdentity& sender, std::function<void()> open);
 
 // What the user did, as the gate sees it before any handler runs.
 struct Input {
@@ -77,7 +79,7 @@ struct Input {
   int shift = 0;
   double x = 0, y = 0;
   std::vector<std::string> files;
-  uint64_t sender = 0;  // a hand-off's copy
+  platform::StartIdentity sender;  // a hand-off's start
   // The input goes on a press whose handler runs (it waits for its double click): its double
   // click, its release, a drag under it, another button's press on the same control.
   bool ofRunningPress = false;
