@@ -286,6 +286,8 @@ const FormRule kFormRules[] = {
     {"MSGBOXVIDEO_OUTPUTFILENOTFOUND", Form::kEndsWithLetter},
     {"MSGBOXVIDEO_INPUTVIDEONOTFOUND", Form::kEndsWithLetter},
     {"UNKNOWN_FORMAT", Form::kEndsWithLetter},
+    {"ARCHIVE_CUTSHORT", Form::kEndsWithLetter},
+    {"ARCHIVE_CHANGEDONDISK", Form::kContains, "%1"},
     {"FRMTRANS_ORIENTACION", Form::kEndsWithLetter},
     {"FRMTRANS_REPLACE", Form::kEndsWithLetter},
     {"FRMTRANS_HORIZONTAL", Form::kEndsWithLetter},
@@ -667,7 +669,9 @@ TEST_P(TableConformance, ATextEqualToItsEnglishOneIsQuotedOrAWordBothLanguagesSh
 TEST_P(TableConformance, AmpersandsStandOnlyWhereMenusTakeThemAsAnAccessKey) {
   const KeySet allowed = {"FRM1_MENU_FILTERAPPLYBLACKWHITE", "FRMMAIN_MENUCONTROLBAR_AUMENTAR"};
   for (const language::LanguageRow& row : Table()) {
-    if (row.text.find('&') != std::string_view::npos) EXPECT_TRUE(allowed.count(row.key)) << row.key;
+    if (row.text.find('&') != std::string_view::npos) {
+      EXPECT_TRUE(allowed.count(row.key)) << row.key;
+    }
   }
 }
 
@@ -722,8 +726,8 @@ TEST(TranslationTables, HoldTheirNumberOfTexts) {
     const char* name;
     int16_t index;
     size_t texts;
-  } kCases[] = {{"Spanish", 1, 519}, {"Portuguese", 2, 516}, {"Italian", 3, 516},
-                {"French", 4, 516},  {"German", 5, 515},     {"Dutch", 8, 515}};
+  } kCases[] = {{"Spanish", 1, 521}, {"Portuguese", 2, 518}, {"Italian", 3, 518},
+                {"French", 4, 518},  {"German", 5, 517},     {"Dutch", 8, 517}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(language::TableOf(c.index).size(), c.texts);
