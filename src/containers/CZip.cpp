@@ -178,12 +178,14 @@ bool FindEndRecord(ArchiveFile& file, DirectoryPlace& place, std::string& proble
 }
 
 // The last resort: walk the local headers from the start of the file (in 4-byte steps over
-// anything unknown, for at most kScanGiveUp bytes at a time) until the first central header.
+// anything unknown, for at most kScanGiveUp bytes at a time) until the first central header. The
+// place's count is of the local headers met, also when no directory follows them.
 bool ScanLocalHeaders(ArchiveFile& file, DirectoryPlace& place) {
   WindowReader reader(file, kScanWindow);
   uint64_t position = 0;
   uint64_t unknownFrom = 0;
   uint64_t count = 0;
+  place.entries = 0;
   while (const uint8_t* p = reader.At(position, 4)) {
     uint32_t signature = Le32(p);
     if (signature == kLocalHeaderSignature) {
@@ -191,7 +193,7 @@ bool ScanLocalHeaders(ArchiveFile& file, DirectoryPlace& place) {
       if (!header) return false;
       position += kLocalHeaderSize + Le16(header + 26) + Le16(header + 28) + uint64_t{Le32(header + 18)};
       unknownFrom = position;
-      ++count;
+      place.entries = ++count;
     } else if (signature == kDataDescriptorSignature) {
       position += 16;
       unknownFrom = position;
@@ -341,6 +343,7 @@ uint16_t CZip::GetFirstFileVersion() const {
 bool CZip::IsZipFile(const std::string& ZipName) {
   loaded_ = false;
   directoryProblem_.clear();
+  cutShort_ = false;
   if (ZipName.empty()) return false;
   uint8_t magic[2] = {};
   if (!ArchiveFile(ZipName).ReadExact(0, magic, 2) || magic[0] != 'P' || magic[1] != 'K') return false;
@@ -352,6 +355,7 @@ int16_t CZip::Get_Contents(const std::string& ZipName) {
   zipName_ = ZipName;
   archiveComment_.clear();
   directoryProblem_.clear();
+  cutShort_ = false;
   loaded_ = false;
   fileCount_ = 0;
   try {
@@ -370,16 +374,20 @@ int16_t CZip::ReadDirectory(const std::string& ZipName) {
   DirectoryPlace place;
   std::vector<ZipEntry> entries;
   std::string problem;
-  if (FindEndRecord(file, place, problem)) {
+  const bool endRecord = FindEndRecord(file, place, problem);
+  if (endRecord) {
     problem = WalkDirectory(file, place, entries);
   } else if (problem.empty()) {
     problem = kIncompleteProblem;  // no end record: only the scan can tell
   }
   // An end record that leads to no (whole) directory is passed over for the scan, as a missing
-  // one; a file the scan finds no directory in is simply no ZIP archive.
+  // one; a file the scan finds no directory in is simply no ZIP archive, unless it begins with
+  // entries: the end record is written last, so without it such a file lost its end.
   if (problem == kIncompleteProblem) {
-    if (!ScanLocalHeaders(file, place)) return -1;
-    problem = WalkDirectory(file, place, entries);
+    const bool scanned = ScanLocalHeaders(file, place);
+    if (scanned) problem = WalkDirectory(file, place, entries);
+    cutShort_ = !endRecord && place.entries > 0 && (!scanned || problem == kIncompleteProblem);
+    if (!scanned) return -1;
   }
   std::vector<uint64_t> dataStarts;
   if (problem.empty() && FindEntryData(file, entries, dataStarts)) problem = kOverlapProblem;
@@ -402,7 +410,6 @@ int16_t CZip::ReadDirectory(const std::string& ZipName) {
 }
 
 bool CZip::NameReachesAnotherFile() const {
-  if (!loaded_) return false;
   const std::optional<platform::FileStamp> now = platform::StampOf(zipName_);
   return now && now != stamp_;
 }

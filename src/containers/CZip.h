@@ -68,9 +68,14 @@ class CZip {
   // entries whose local ranges (header through packed data) overlap, a directory that lost
   // entries, ZIP64 sizes or offsets, a directory over kMaxDirectoryBytes.
   int16_t Get_Contents(const std::string& ZipName);
+  // The last directory read succeeded: the table is the file's.
+  bool DirectoryRead() const { return loaded_; }
   // Why the last directory read refused the file, as a message ("" when it was read, or when the
   // file is simply no ZIP archive).
   const std::string& DirectoryProblem() const { return directoryProblem_; }
+  // The last directory read failed on a file that begins with entries but has no end record, and
+  // no whole directory: it lost its end (a download or copy broken off).
+  bool CutShort() const { return cutShort_; }
   // Unpacks the first entry of the loaded archive (ZipName; a_sZipFile is not used) whose
   // stored name or FileNameUtf8 is exactly a_sFileToExtract into a_sDestFolder/a_sDestFile.
   int16_t UnPackOneFile(const std::string& a_sZipFile, const std::string& a_sFileToExtract,
@@ -91,9 +96,10 @@ class CZip {
   bool Encrypted(int32_t FileNum) const;
 
   const std::string& ZipName() const { return zipName_; }
-  // Whether the archive's name reaches another file than the one the loaded directory came from:
-  // replaced by a rename, or written, since. A name that reaches nothing (the archive moved away)
-  // is not another file: the open one is read on.
+  // Whether the archive's name reaches another file than the one the last directory read was of,
+  // whether that read failed or not: replaced by a rename, or written, since (a file emptied and
+  // filled again is read again). A name that reaches nothing (the archive moved away) is not
+  // another file: the open one is read on.
   bool NameReachesAnotherFile() const;
   // A lower limit than kMaxEntrySize, for callers that know better.
   void SetMaxEntrySize(uint32_t bytes) { maxEntrySize_ = std::min(bytes, kMaxEntrySize); }
@@ -114,6 +120,7 @@ class CZip {
   void IndexNames();
 
   bool loaded_ = false;
+  bool cutShort_ = false;
   int32_t fileCount_ = 0;
   std::string zipName_;
   std::string archiveComment_;

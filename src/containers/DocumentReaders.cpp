@@ -15,6 +15,8 @@
 namespace containers {
 namespace {
 
+uint64_t pagesMissedByChange = 0;
+
 // The viewer's ZIP reader: the document's reader object, never the comic manager's row.
 bool ListZip(const std::string& archive, tk::ListBox& list, bool askPassword, bool reportNoPages, bool wantInfo,
              std::string& infoEntry, std::string& presentationEntry) {
@@ -74,6 +76,14 @@ bool ExtractPageOfKind(int16_t kind, const std::string& archive, const std::stri
   if (kind < 0 || static_cast<size_t>(kind) >= Rows().size()) return false;
   const ExtractFileFn& extract = Rows()[static_cast<size_t>(kind)].extract;
   return extract && extract(archive, entry, folder, fileName, showErrors);
+}
+
+uint64_t PagesMissedByChange() {
+  return pagesMissedByChange;
+}
+
+void CountPageMissedByChange() {
+  ++pagesMissedByChange;
 }
 
 void ShowCannotOpenYet(const std::string& name, const std::string& path) {

@@ -53,6 +53,14 @@ ArchiveReader& ArchiveReaderOfKind(int16_t kind);
 bool ExtractPageOfKind(int16_t kind, const std::string& archive, const std::string& entry, const std::string& folder,
                        const std::string& fileName, bool showErrors);
 
+// How many pages an extractor did not find because their archive changed on disk since it was
+// listed (read again, it no longer holds them, or cannot be read now). Such a page is no missing
+// page: it keeps its place in the list, and the extractor told of the change when it showed
+// errors. A caller compares the count before and after its extraction.
+uint64_t PagesMissedByChange();
+// An extractor counts such a page.
+void CountPageMissedByChange();
+
 // The message for a kind without a reader: `name` " cannot be opened yet: " and the path, with
 // the exclamation icon and the program's title, inside the message-box guard.
 void ShowCannotOpenYet(const std::string& name, const std::string& path);

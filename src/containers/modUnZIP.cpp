@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "containers/ArchiveBudget.h"
@@ -12,10 +13,13 @@
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modPasswords.h"
+#include "core/OpenPathSource.h"
+#include "core/PathOpenerHooks.h"
 #include "core/modArchiveInfo.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
+#include "language/CLanguage.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListBox.h"
@@ -49,16 +53,39 @@ class ListingReader {
   std::optional<CZip> nested_;  // made only for a listing that interrupts another
 };
 
+// A reader of pages, and what it met of its archive since a listing loaded it.
+struct PageReader {
+  PageReader() { zip.SetMaxEntrySize(kMaxPageBytes); }
+  CZip zip;
+  // Its directory was read again since: the archive's name reached another file.
+  bool changed = false;
+  // The change was told and the comic listed again; the next read of the directory forgets it.
+  bool told = false;
+};
+
+PageReader& ReaderOf(bool preview) {
+  static PageReader document, previewReader;
+  return preview ? previewReader : document;
+}
+
+// Why the reader's last directory read found no archive it can read.
+std::string WhyUnreadable(const CZip& zip) {
+  if (zip.CutShort()) return ZipMessages::GetString("ARCHIVE_CUTSHORT");
+  const std::string& problem = zip.DirectoryProblem();
+  return problem.empty() ? ZipMessages::GetString("UNKNOWN_FORMAT") : problem;
+}
+
+void TellUnreadable(const CZip& zip, const std::string& archivePath) {
+  ZipMessages::ShowError(archivePath + ": " + WhyUnreadable(zip));
+}
+
 bool ListInto(const std::string& archivePath, tk::ListBox& list, bool showErrors, bool useThirdReader,
               int32_t searchIndex, containers::PageListing& listing, bool& filled) {
   ListingReader reader;
   CZip& zip = reader.zip();
-  if (!zip.IsZipFile(archivePath) || zip.FileCount() <= 0 || !zip.CanUnpack()) {
-    if (showErrors) {
-      const std::string& problem = zip.DirectoryProblem();
-      ZipMessages::ShowError(archivePath + ": " +
-                             (problem.empty() ? ZipMessages::GetString("UNKNOWN_FORMAT") : problem));
-    }
+  // An archive without entries is read: it is one without pages.
+  if (!zip.IsZipFile(archivePath) || !zip.CanUnpack()) {
+    if (showErrors) TellUnreadable(zip, archivePath);
     return false;
   }
   const int32_t last = std::min(zip.FileCount(), kMaxListedEntries);
@@ -75,7 +102,9 @@ bool ListInto(const std::string& archivePath, tk::ListBox& list, bool showErrors
   }
   listing.FillList(list);
   filled = true;
-  (useThirdReader ? ZipForPreview() : ZipForDocument()).Get_Contents(archivePath);
+  PageReader& loaded = ReaderOf(useThirdReader);
+  loaded.changed = loaded.told = false;
+  loaded.zip.Get_Contents(archivePath);
   return true;
 }
 
@@ -139,6 +168,34 @@ int16_t UnpackEntry(CZip& zip, const std::string& archivePath, const std::string
   return result;
 }
 
+// An archive replaced or written while open is read as it is now: offsets of its old directory
+// would not fit it.
+void FollowChange(PageReader& reader, const std::string& archivePath) {
+  if (reader.zip.ZipName() != archivePath || !reader.zip.NameReachesAnotherFile()) return;
+  reader.zip.Get_Contents(archivePath);
+  reader.changed = true;
+  reader.told = false;
+}
+
+// A page that the archive's change on disk took away is still a page (the caller leaves it in the
+// list). Told with the errors: an archive that cannot be read now says why, at every page; one
+// that was read says once that it changed, and the comic is listed again, from the page on screen.
+void TellMissedByChange(PageReader& reader, const std::string& archivePath, bool showErrors) {
+  containers::CountPageMissedByChange();
+  if (!showErrors) return;
+  containers::CurrentArchiveHooks().StopAutoShow();
+  if (!reader.zip.DirectoryRead()) {
+    TellUnreadable(reader.zip, archivePath);
+  } else if (!std::exchange(reader.told, true)) {
+    const std::string name = modManageFiles::GetFileName(archivePath);
+    modMainStart::ShowGuardedBox(FillPlaces(ZipMessages::GetString("ARCHIVE_CHANGEDONDISK"), {name}),
+                                 tk::vbExclamation);
+    // Opened as another document: a show under way gives way to it.
+    core::CurrentPathOpenerHooks().OpenPath(archivePath, false, false, modMainStart::kLastPath,
+                                            modMainStart::CurrentPage[0], false);
+  }
+}
+
 }  // namespace
 
 CZip& ZipForListing() {
@@ -146,24 +203,12 @@ CZip& ZipForListing() {
   return zip;
 }
 
-namespace {
-
-CZip PageReader() {
-  CZip zip;
-  zip.SetMaxEntrySize(kMaxPageBytes);
-  return zip;
-}
-
-}  // namespace
-
 CZip& ZipForDocument() {
-  static CZip zip = PageReader();
-  return zip;
+  return ReaderOf(false).zip;
 }
 
 CZip& ZipForPreview() {
-  static CZip zip = PageReader();
-  return zip;
+  return ReaderOf(true).zip;
 }
 
 bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPassword, bool showErrors, bool wantInfo,
@@ -181,10 +226,9 @@ bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPa
 
 bool ExtractZipFile(const std::string& archivePath, const std::string& entryName, const std::string& folder,
                     const std::string& fileName, bool showErrors, bool useThirdReader) {
-  CZip& zip = useThirdReader ? ZipForPreview() : ZipForDocument();
-  // An archive replaced or written while open is read as it is now: offsets of its old directory
-  // would not fit it.
-  if (zip.ZipName() == archivePath && zip.NameReachesAnotherFile()) zip.Get_Contents(archivePath);
+  PageReader& reader = ReaderOf(useThirdReader);
+  CZip& zip = reader.zip;
+  FollowChange(reader, archivePath);
   // The claim ends with the unpacking, before a failure is told: a box may wait for the user as
   // long as he likes, and the budget is the other pages' meanwhile.
   ZipMessages::HeldErrors told;
@@ -196,6 +240,10 @@ bool ExtractZipFile(const std::string& archivePath, const std::string& entryName
     result = UnpackEntry(zip, archivePath, entryName, folder, fileName, useThirdReader);
   }
   told.Show();
+  if (result == CZip::kUnpackNotFound && reader.changed) {
+    TellMissedByChange(reader, archivePath, showErrors);
+    return false;
+  }
   return ReportResult(result, archivePath, zip.Method(zip.FileNumber(entryName)), showErrors);
 }
 

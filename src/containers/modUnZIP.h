@@ -39,8 +39,9 @@ constexpr int32_t kMaxListedEntries = 9999;
 // directory order, and loads the archive into ZipForPreview (`useThirdReader`) or
 // ZipForDocument. With `askPassword`, the first encrypted page asks for the password
 // (AskArchivePassword); giving up there ends the listing with False. With `showErrors`, a file
-// that is no ZIP archive or an archive without pages is told in a message box (False); without
-// it an archive without pages gives an empty list and True. `wantInfo`, `infoEntry` and
+// that is no ZIP archive (or one cut short, CZip::CutShort) or an archive without pages (an
+// archive without entries among them) is told in a message box (False); without it an archive
+// without pages gives an empty list and True. `wantInfo`, `infoEntry` and
 // `presentationEntry` are those of ClassifyArchiveEntry; entries over 1 MiB are never chosen.
 // A `searchIndex` other than -1 is the comic manager's row: events run before every entry and
 // the listing stops (False) once the manager gave it up. On False the list and the objects are
@@ -50,7 +51,12 @@ bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPa
 
 // Extracts one entry (its listed or stored name) of the archive the chosen object holds into
 // folder/fileName, with ArchivePassword. True on success, and also for a wrong password (the
-// caller then finds no file); with `showErrors` the slideshow stops and a failure is told.
+// caller then finds no file); with `showErrors` the slideshow stops and a failure is told. The
+// object reads the directory again once the archive's name reaches another file. An entry that
+// is missing after such a change is counted (containers::CountPageMissedByChange), not told as a
+// failure: with `showErrors`, an archive that cannot be read now says why (as its listing would),
+// and one that was read says once for each change, in a box naming its file, that it changed on
+// disk, and is opened again (PathOpenerHooks) at the page on screen.
 bool ExtractZipFile(const std::string& archivePath, const std::string& entryName, const std::string& folder,
                     const std::string& fileName, bool showErrors, bool useThirdReader);
 

@@ -165,6 +165,9 @@ struct PageFile {
   // Not found because the page had no room on disk, or, read ahead, was left to its show
   // (ArchiveBudget.h): it is still a page.
   bool noRoom = false;
+  // Not found because its archive changed on disk since it was listed
+  // (containers::PagesMissedByChange): it is still a page.
+  bool archiveChanged = false;
   std::string bytes;  // what could be read of it (an unreadable file gives none)
   std::string path;   // the file they were read from, there while this lasts (none: no file was left)
   // An extracted copy is deleted when the last copy of this ends.

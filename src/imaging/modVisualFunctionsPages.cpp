@@ -161,11 +161,13 @@ PageFile LocatePageFile(const std::string& pageName, const std::string& containe
   std::shared_ptr<const void> extracted = DeleteWhenDone(folder + *name);
   const uint64_t refusedBefore = containers::RefusedClaims();
   const uint64_t leftBefore = containers::PagesLeftToShow();
+  const uint64_t changedBefore = containers::PagesMissedByChange();
   // What a failed extraction left goes too. One given up for the program's end proves nothing
   // about the page, which keeps its place in the list (found, with nothing to read).
   if (!containers::ExtractPageOfKind(document.archiveKind, container, pageName, folder, *name, showErrors) &&
       !platform::EndRequested()) {
     page.noRoom = containers::RefusedClaims() != refusedBefore || containers::PagesLeftToShow() != leftBefore;
+    page.archiveChanged = containers::PagesMissedByChange() != changedBefore;
     return page;
   }
   page.found = true;

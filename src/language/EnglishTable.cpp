@@ -368,6 +368,8 @@ constexpr LanguageRow kEnglishTexts[] = {
     {"FRMMSGBOX_NOTSUPPORTEDFILETOSAVE2", "This type of file cannot be saved"},
     {"WRONG_PASSWORD", "Wrong password"},
     {"UNKNOWN_FORMAT", "Unknown file format"},
+    {"ARCHIVE_CUTSHORT", "Damaged archive, cut short before its end"},
+    {"ARCHIVE_CHANGEDONDISK", "%1 has changed on disk: its pages are listed again."},
     {"FRMMAIN_CUSTOMSHORTKEYS", "Customize hotkeys"},
     {"FRMMAIN_CUSTOMSHORTKEYS2", "Customize"},
     {"FRMPDF_7ZIPNECCESARY", "This file needs 7zip (free download in www.7-zip.org), is it installed?"},

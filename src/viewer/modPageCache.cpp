@@ -1,7 +1,9 @@
 #include "viewer/modPageCache.h"
 
+#include <cstdint>
 #include <string>
 
+#include "containers/DocumentReaders.h"
 #include "core/modMainStartState.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/EndRequest.h"
@@ -117,8 +119,11 @@ int GetCachedPage(int low, int high, int16_t page, std::span<PictureCache> slots
       break;
   }
   if (platform::GiveUpRequested()) return kNoSlotForPage;
-  if (!LoadIntoSlot(slot, page, list, keepRotation, rotation, load))
-    return platform::GiveUpRequested() ? kNoSlotForPage : -1;
+  const uint64_t changedBefore = containers::PagesMissedByChange();
+  if (!LoadIntoSlot(slot, page, list, keepRotation, rotation, load)) {
+    const bool archiveChanged = containers::PagesMissedByChange() != changedBefore;
+    return platform::GiveUpRequested() || archiveChanged ? kNoSlotForPage : -1;
+  }
   if (slot.mMarginCropSwitchedOff) NoticeMarginCropOff();
   return victim;
 }

@@ -26,8 +26,9 @@ extern std::array<PictureCache, kPageCacheSlotCount> PageCacheSlots;
 bool IsPageInWindow(int page, int low, int high, int count);
 
 // GetCachedPage's answer when the page was not tried at all, or not to its end: the slots are not
-// bound to their surfaces yet (the first list is still being set up), none is left to take it, or
-// the show gave up (platform::GivenUp). Nothing is known of the page then, and it stays in the list.
+// bound to their surfaces yet (the first list is still being set up), none is left to take it, the
+// show gave up (platform::GivenUp), or the page's archive changed on disk since it was listed
+// (containers::PagesMissedByChange). Nothing is known of the page then, and it stays in the list.
 inline constexpr int kNoSlotForPage = -2;
 
 // The slot that holds page `page` of `list`, loading it into a slot outside the window

@@ -261,8 +261,10 @@ void ExtractNext() {
       givenUp = platform::GivenUp();
     }
     job->needsExtraction = false;
-    if (!file.found && (file.noRoom || givenUp)) {
-      Drop(job);  // the page stays; its show finds the room, or reads it when the reader gets there
+    if (!file.found && (file.noRoom || file.archiveChanged || givenUp)) {
+      // The page stays; its show finds the room, reads it when the reader gets there, or tells
+      // that its archive changed.
+      Drop(job);
     } else if (!file.found) {
       {
         std::lock_guard lock(job->mutex);

@@ -375,13 +375,17 @@ TEST(CZip, BrokenFilesHoldNoDirectory) {
   FakeArchive good;
   good.entries = {{"a.txt", ziptest::ToBytes("aaaa")}, {"b.txt", ziptest::ToBytes("bbbb")}};
   Bytes whole = ziptest::BuildZip(good);
+  // Files that begin with entries but lost their end record are told apart from other files.
   struct Case {
     const char* name;
     Bytes bytes;
+    bool cutShort;
   } cases[] = {
-      {"truncated before the directory", Bytes(whole.begin(), whole.begin() + 40)},
-      {"shorter than an end record", ziptest::ToBytes("PK\x03\x04")},
-      {"not an archive", ziptest::SampleText(1000)},
+      {"truncated before the directory", Bytes(whole.begin(), whole.begin() + 40), true},
+      {"truncated inside an entry's header", Bytes(whole.begin(), whole.begin() + 50), true},
+      {"truncated inside the directory", Bytes(whole.begin(), whole.end() - 30), true},
+      {"shorter than an end record", ziptest::ToBytes("PK\x03\x04"), false},
+      {"not an archive", ziptest::SampleText(1000), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -389,6 +393,7 @@ TEST(CZip, BrokenFilesHoldNoDirectory) {
     ASSERT_TRUE(ziptest::WriteBytes(path, c.bytes));
     CZip zip;
     EXPECT_FALSE(zip.IsZipFile(path));
+    EXPECT_EQ(zip.CutShort(), c.cutShort);
     EXPECT_EQ(zip.FileCount(), 0);
     EXPECT_EQ(zip.UnPackOneFile("", "a.txt", pmtest::FreshFolder(), "a.txt", ""), -1);
   }

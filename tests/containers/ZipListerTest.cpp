@@ -8,9 +8,11 @@
 #include "AllocationProbe.h"
 #include "ArchiveFixture.h"
 #include "ZipTestSupport.h"
+#include "containers/DocumentReaders.h"
 #include "containers/frmPasswordInput.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
 
 namespace archivetest {
@@ -123,6 +125,7 @@ TEST_F(ZipListerTest, GivingUpThePasswordLeavesTheOpenDocumentAlone) {
 TEST_F(ZipListerTest, ArchivesWithoutPages) {
   const std::string textOnly = Zip("text.cbz", {"docs/readme.txt", "notes.nfo"});
   const std::string nested = Zip("nested.zip", {"one.cbz", "two.rar"});
+  const std::string noEntries = Build("empty.cbz", {});
   struct Case {
     const char* name;
     const std::string& path;
@@ -136,7 +139,10 @@ TEST_F(ZipListerTest, ArchivesWithoutPages) {
        "It has not been found any image file in compressed file\r\nThere are other compressed files inside this "
        "file, maybe you need to decompress them before",
        "nested.zip"},
+      {"no entries at all", noEntries, true, false, "It has not been found any image file in compressed file",
+       "empty.cbz"},
       {"quietly", textOnly, false, true, nullptr, nullptr},
+      {"no entries, quietly", noEntries, false, true, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,6 +184,12 @@ TEST_F(ZipListerTest, ARefusedArchiveSaysWhy) {
   FakeArchive zip64;
   zip64.entries = {FakeEntry{"a.jpg", Data("a")}};
   zip64.entries[0].uncompressedSize = 0xFFFFFFFFu;
+  // The first page whole, the second broken off in its data.
+  FakeArchive pages;
+  pages.entries = {FakeEntry{"a.jpg", Data(std::string(100, 'a'))}, FakeEntry{"b.jpg", Data(std::string(100, 'b'))}};
+  const ziptest::Bytes whole = ziptest::BuildZip(pages);
+  const std::string cut = folder + "/cut.cbz";
+  ASSERT_TRUE(ziptest::WriteBytes(cut, ziptest::Bytes(whole.begin(), whole.begin() + 200)));
   struct Case {
     const char* name;
     std::string path;
@@ -185,6 +197,7 @@ TEST_F(ZipListerTest, ARefusedArchiveSaysWhy) {
   } cases[] = {
       {"overlapping entries", Build("bomb.cbz", overlapping), "Error in zip file: overlapped components"},
       {"ZIP64 sizes", Build("zip64.cbz", zip64), "Not supported format (ZIP64)"},
+      {"cut short", cut, "Damaged archive, cut short before its end"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,6 +292,73 @@ TEST_F(ZipListerTest, AnArchiveReplacedWhileOpenIsReadAsItIsNow) {
       EXPECT_EQ(Extract(path, "p1.jpg", preview), c.page);
       fs::remove(folder + "/moved.cbz");
     }
+  }
+}
+
+// Emptied in place while open, the archive has no page to give; filled again, every page reads.
+TEST_F(ZipListerTest, AnArchiveEmptiedWhileOpenIsReadAgainOnceFilledAgain) {
+  FakeArchive archive;
+  archive.entries = {{"p1.jpg", Data("page one")}, {"p2.jpg", Data("page two")}};
+  const ziptest::Bytes bytes = ziptest::BuildZip(archive);
+  const std::string path = folder + "/open.cbz";
+  ASSERT_TRUE(ziptest::WriteBytes(path, bytes));
+  ASSERT_TRUE(List(path, false, false));
+  fs::resize_file(path, 0);
+  EXPECT_EQ(Extract(path, "p1.jpg", false, false), "");
+  EXPECT_EQ(Extract(path, "p2.jpg", false, false), "");
+  ASSERT_TRUE(ziptest::WriteBytes(path, bytes));
+  EXPECT_EQ(Extract(path, "p2.jpg", false, false), "page two");
+  EXPECT_EQ(Extract(path, "p1.jpg", false, false), "page one");
+}
+
+// A page that a change on disk took from the open comic is no missing page, and with the errors
+// the change is told: an archive that cannot be read now says why at every page; one that was
+// read says once that it changed, and the comic is opened again at the page on screen.
+TEST_F(ZipListerTest, APageAChangeOnDiskTookIsToldAsTheChange) {
+  FakeArchive old;
+  old.entries = {{"p1.jpg", Data(std::string(100, '1'))}, {"p2.jpg", Data(std::string(100, '2'))}};
+  FakeArchive shorter;
+  shorter.entries = {{"p1.jpg", Data("new page")}};
+  const ziptest::Bytes oldBytes = ziptest::BuildZip(old);
+  const std::string path = folder + "/open.cbz";
+  const std::string changed = "open.cbz has changed on disk: its pages are listed again.";
+  const std::string cutShort = path + ": Damaged archive, cut short before its end";
+  const std::string unknown = path + ": Unknown file format";
+  struct Case {
+    const char* name;
+    ziptest::Bytes now;
+    bool renamedOver;  // else written in place
+    bool showErrors;
+    Texts boxes;  // of two pages asked for
+    bool openedAgain;
+  } cases[] = {
+      {"renamed over by an archive without the page", ziptest::BuildZip(shorter), true, true, {changed}, true},
+      {"the same, quietly", ziptest::BuildZip(shorter), true, false, {}, false},
+      {"emptied", {}, false, true, {unknown, unknown}, false},
+      {"cut short", ziptest::Bytes(oldBytes.begin(), oldBytes.begin() + 150), false, true, {cutShort, cutShort}, false},
+  };
+  std::vector<std::pair<std::string, int16_t>> opened;
+  const pmtest::ScopedPathOpener opener([&opened](const std::string& p, bool, bool, int32_t, int16_t startPage, bool) {
+    opened.emplace_back(p, startPage);
+  });
+  modMainStart::CurrentPage = {2, -1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    opened.clear();
+    ASSERT_TRUE(ziptest::WriteBytes(path, oldBytes));
+    ASSERT_TRUE(List(path, false, false));
+    ASSERT_TRUE(ziptest::WriteBytes(c.renamedOver ? path + ".new" : path, c.now));
+    if (c.renamedOver) fs::rename(path + ".new", path);
+    const uint64_t missed = containers::PagesMissedByChange();
+    const size_t boxes = host.MsgBoxes().size();
+    for (size_t i = 0; i < c.boxes.size(); ++i) host.AnswerMsgBox(tk::vbOK);
+    EXPECT_EQ(Extract(path, "p2.jpg", false, c.showErrors), "");
+    EXPECT_EQ(Extract(path, "p2.jpg", false, c.showErrors), "");
+    EXPECT_EQ(BoxesSince(boxes), c.boxes);
+    EXPECT_EQ(containers::PagesMissedByChange(), missed + 2);
+    using Opened = std::vector<std::pair<std::string, int16_t>>;
+    const Opened expected = c.openedAgain ? Opened{{path, 2}} : Opened{};
+    EXPECT_EQ(opened, expected);
   }
 }
 

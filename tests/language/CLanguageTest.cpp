@@ -58,7 +58,7 @@ TEST_F(CLanguageTest, SelectingEnglishLoadsEveryTextBeforeTheWindowsRefresh) {
   catalogue.SetLanguageSelected(0);
 
   EXPECT_EQ(catalogue.GetLanguageSelected(), 0);
-  EXPECT_EQ(CountAnsweredKeys(), 519);
+  EXPECT_EQ(CountAnsweredKeys(), 521);
   EXPECT_EQ(seenByWindows, std::vector<std::string>{"File   "});
 }
 

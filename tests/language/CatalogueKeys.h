@@ -4,7 +4,7 @@
 
 namespace langtest {
 
-// The catalogue's 519 keys in table order, misspellings included: the contract every table
+// The catalogue's 521 keys in table order, misspellings included: the contract every table
 // and every caller keeps. Change it only on purpose, with the catalogue.
 inline constexpr std::string_view kCatalogueKeys[] = {
     "OK",
@@ -349,6 +349,8 @@ inline constexpr std::string_view kCatalogueKeys[] = {
     "FRMMSGBOX_NOTSUPPORTEDFILETOSAVE2",
     "WRONG_PASSWORD",
     "UNKNOWN_FORMAT",
+    "ARCHIVE_CUTSHORT",
+    "ARCHIVE_CHANGEDONDISK",
     "FRMMAIN_CUSTOMSHORTKEYS",
     "FRMMAIN_CUSTOMSHORTKEYS2",
     "FRMPDF_7ZIPNECCESARY",

@@ -286,6 +286,8 @@ const FormRule kFormRules[] = {
     {"MSGBOXVIDEO_OUTPUTFILENOTFOUND", Form::kEndsWithLetter},
     {"MSGBOXVIDEO_INPUTVIDEONOTFOUND", Form::kEndsWithLetter},
     {"UNKNOWN_FORMAT", Form::kEndsWithLetter},
+    {"ARCHIVE_CUTSHORT", Form::kEndsWithLetter},
+    {"ARCHIVE_CHANGEDONDISK", Form::kContains, "%1"},
     {"FRMTRANS_ORIENTACION", Form::kEndsWithLetter},
     {"FRMTRANS_REPLACE", Form::kEndsWithLetter},
     {"FRMTRANS_HORIZONTAL", Form::kEndsWithLetter},
@@ -739,8 +741,8 @@ TEST(TranslationTables, HoldTheirNumberOfTexts) {
     const char* name;
     int16_t index;
     size_t texts;
-  } kCases[] = {{"Spanish", 1, 519}, {"Portuguese", 2, 516}, {"Italian", 3, 516},
-                {"French", 4, 516},  {"German", 5, 515},     {"Dutch", 8, 515}};
+  } kCases[] = {{"Spanish", 1, 521}, {"Portuguese", 2, 518}, {"Italian", 3, 518},
+                {"French", 4, 518},  {"German", 5, 517},     {"Dutch", 8, 517}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(language::TableOf(c.index).size(), c.texts);

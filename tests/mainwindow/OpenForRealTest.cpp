@@ -14,6 +14,7 @@
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
+#include "core/modShortcutKeys.h"
 #include "mainwindow/MainWindowEngineFixture.h"
 #include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"
@@ -207,6 +208,61 @@ TEST_F(OpenForRealTest, AComicRenamedInTheManagerWhileOpenKeepsShowingItsPages) 
   EXPECT_EQ(modMainStart::FileList().ListCount(), 4);
   EXPECT_TRUE(host.MsgBoxes().empty());
   modSearchCache::ResetSearchCacheState();
+}
+
+// A shorter comic renamed over the open one: the page it lacks says that the comic changed, which
+// is listed again and shows a page of its own, its caption settled.
+TEST_F(OpenForRealTest, AComicRenamedOverByAShorterOneIsListedAgain) {
+  modShortcutKeys::BuildShortcutTables();
+  const std::string comic = Comic("comic.cbz", 12);
+  app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+  RunOut();
+  ASSERT_EQ(modMainStart::FileList().ListCount(), 12);
+  std::filesystem::rename(Comic("shorter.cbz", 3), comic);
+  host.AnswerMsgBox(tk::vbOK);
+  tk::input::KeyDown(main, tk::vk::kEnd, 0);
+  RunOut();
+  ASSERT_EQ(host.MsgBoxes().size(), 1u);
+  EXPECT_EQ(host.MsgBoxes()[0].prompt, "comic.cbz has changed on disk: its pages are listed again.");
+  EXPECT_EQ(modMainStart::FileList().Tag(), comic);
+  EXPECT_EQ(modMainStart::FileList().ListCount(), 3);
+  EXPECT_EQ(modMainStart::CurrentPage[0], 1);
+  EXPECT_NE(main.Caption().find(" 1/3 "), std::string::npos) << main.Caption();
+  EXPECT_EQ(main.Caption().find("LOADING"), std::string::npos) << main.Caption();
+}
+
+// A comic emptied in place while open keeps its pages: the read-ahead passes over them quietly, the
+// page asked for says why the file cannot be read and stays in the list, and once the file is
+// filled again every page reads.
+TEST_F(OpenForRealTest, AComicEmptiedWhileOpenKeepsItsPagesAndReadsThemOnceFilledAgain) {
+  const std::string comic = Comic("t.cbz", 4);
+  const std::string bytes = pmtest::ReadFile(comic);
+  app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+  RunOut();
+  ASSERT_EQ(modMainStart::CurrentPage[0], 1);
+  ASSERT_TRUE(HeldPages().count(2));
+  std::filesystem::resize_file(comic, 0);
+  // Page 2 was read ahead; the read-ahead goes on to page 3.
+  EXPECT_TRUE(viewer::ShowPage(2));
+  RunOut();
+  EXPECT_TRUE(host.MsgBoxes().empty());
+  EXPECT_EQ(modMainStart::FileList().ListCount(), 4);
+  host.AnswerMsgBox(tk::vbOK);
+  EXPECT_FALSE(viewer::ShowPage(3));
+  RunOut();
+  ASSERT_EQ(host.MsgBoxes().size(), 1u);
+  EXPECT_EQ(host.MsgBoxes()[0].prompt, comic + ": Unknown file format");
+  EXPECT_EQ(modMainStart::FileList().ListCount(), 4);
+  EXPECT_EQ(modMainStart::CurrentPage[0], 2);
+
+  ASSERT_TRUE(pmtest::WriteFile(comic, bytes));
+  for (const int16_t page : {3, 4, 1}) {
+    EXPECT_TRUE(viewer::ShowPage(page));
+    RunOut();
+    EXPECT_EQ(modMainStart::CurrentPage[0], page);
+  }
+  EXPECT_EQ(modMainStart::FileList().ListCount(), 4);
+  EXPECT_EQ(host.MsgBoxes().size(), 1u);
 }
 
 // With "show file info" ticked, a comic whose ComicInfo.xml says something opens its information

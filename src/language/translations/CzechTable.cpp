@@ -366,6 +366,8 @@ constexpr LanguageRow kCzechTexts[] = {
     {"FRMMSGBOX_NOTSUPPORTEDFILETOSAVE2", "Tento typ souboru nelze ulozit"},
     {"WRONG_PASSWORD", "Spatné heslo"},
     {"UNKNOWN_FORMAT", "Neznámý formát souboru"},
+    {"ARCHIVE_CUTSHORT", "Poškozený archiv, soubor byl useknut pred koncem"},
+    {"ARCHIVE_CHANGEDONDISK", "%1 se na disku zmenil: jeho stránky se nactou znovu."},
     {"FRMMAIN_CUSTOMSHORTKEYS", "Upravit klávesové zkratky"},
     {"FRMMAIN_CUSTOMSHORTKEYS2", "Upravit"},
     {"FRMPDF_7ZIPNECCESARY", "Tento soubor potrebuje 7zip (zdarma ke stazení na www.7-zip.org). Je nainstalován?"},

@@ -374,6 +374,8 @@ constexpr LanguageRow kDutchTexts[] = {
     {"FRMMSGBOX_NOTSUPPORTEDFILETOSAVE2", "Dit soort bestand kan niet worden opgeslagen"},
     {"WRONG_PASSWORD", "Verkeerd wachtwoord"},
     {"UNKNOWN_FORMAT", "Onbekend bestandsformaat"},
+    {"ARCHIVE_CUTSHORT", "Beschadigd archief, afgebroken voor het einde"},
+    {"ARCHIVE_CHANGEDONDISK", "%1 is op de schijf gewijzigd: de pagina's worden opnieuw ingelezen."},
     {"FRMMAIN_CUSTOMSHORTKEYS", "Sneltoetsen aanpassen"},
     {"FRMMAIN_CUSTOMSHORTKEYS2", "Aanpassen"},
     {"FRMPDF_7ZIPNECCESARY",

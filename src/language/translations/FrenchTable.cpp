@@ -373,6 +373,8 @@ constexpr LanguageRow kFrenchTexts[] = {
     {"FRMMSGBOX_NOTSUPPORTEDFILETOSAVE2", "Ce type de fichier ne peut pas être enregistré"},
     {"WRONG_PASSWORD", "Mot de passe incorrect"},
     {"UNKNOWN_FORMAT", "Format de fichier inconnu"},
+    {"ARCHIVE_CUTSHORT", "Archive endommagée, tronquée avant sa fin"},
+    {"ARCHIVE_CHANGEDONDISK", "%1 a changé sur le disque : ses pages sont listées à nouveau."},
     {"FRMMAIN_CUSTOMSHORTKEYS", "Personnaliser les raccourcis clavier"},
     {"FRMMAIN_CUSTOMSHORTKEYS2", "Personnaliser"},
     {"FRMPDF_7ZIPNECCESARY", "Ce fichier demande 7zip, est-il installé? (téléchargement gratuit dans www.7-zip.org)"},

@@ -371,6 +371,8 @@ constexpr LanguageRow kGermanTexts[] = {
     {"FRMMSGBOX_NOTSUPPORTEDFILETOSAVE2", "Dieser Dateityp kann nicht gespeichert werden"},
     {"WRONG_PASSWORD", "Falsches Passwort"},
     {"UNKNOWN_FORMAT", "Unbekanntes Datei-Format"},
+    {"ARCHIVE_CUTSHORT", "Beschädigtes Archiv, vor seinem Ende abgeschnitten"},
+    {"ARCHIVE_CHANGEDONDISK", "%1 wurde auf dem Laufwerk geändert: die Seiten werden neu aufgelistet."},
     {"FRMMAIN_CUSTOMSHORTKEYS", "Tastenkürzel anpassen"},
     {"FRMMAIN_CUSTOMSHORTKEYS2", "Anpassen"},
     {"FRMPDF_7ZIPNECCESARY",

@@ -366,6 +366,8 @@ constexpr LanguageRow kItalianTexts[] = {
     {"FRMMSGBOX_NOTSUPPORTEDFILETOSAVE2", "Questo tipo di file non può essere salvato"},
     {"WRONG_PASSWORD", "Password errata"},
     {"UNKNOWN_FORMAT", "Formato di file sconosciuto"},
+    {"ARCHIVE_CUTSHORT", "Archivio danneggiato, troncato prima della fine"},
+    {"ARCHIVE_CHANGEDONDISK", "%1 è cambiato sul disco: le sue pagine vengono elencate di nuovo."},
     {"FRMMAIN_CUSTOMSHORTKEYS", "Personalizza tasti rapidi"},
     {"FRMMAIN_CUSTOMSHORTKEYS2", "Personalizza"},
     {"FRMPDF_7ZIPNECCESARY", "Questo file richiede 7zip (download gratuito in www.7-zip.org). E' già installato?"},

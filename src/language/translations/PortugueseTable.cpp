@@ -368,6 +368,8 @@ constexpr LanguageRow kPortugueseTexts[] = {
     {"FRMMSGBOX_NOTSUPPORTEDFILETOSAVE2", "Este tipo de arquivo não pode ser salvo"},
     {"WRONG_PASSWORD", "Senha incorreta"},
     {"UNKNOWN_FORMAT", "Formato de arquivo desconhecido"},
+    {"ARCHIVE_CUTSHORT", "Arquivo compactado danificado, cortado antes do fim"},
+    {"ARCHIVE_CHANGEDONDISK", "%1 foi alterado no disco: suas páginas são listadas novamente."},
     {"FRMMAIN_CUSTOMSHORTKEYS", "Personalizar teclas de atalho"},
     {"FRMMAIN_CUSTOMSHORTKEYS2", "Personalizar"},
     {"FRMPDF_7ZIPNECCESARY", "Este arquivo precisa do 7zip (baixe grátis em www.7-zip.org), ele está instalado?"},

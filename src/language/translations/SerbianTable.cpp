@@ -368,6 +368,8 @@ constexpr LanguageRow kSerbianTexts[] = {
     {"FRMMSGBOX_NOTSUPPORTEDFILETOSAVE2", "Ovaj tip fajla ne moze da se sacuva"},
     {"WRONG_PASSWORD", "Pogresna lozinka"},
     {"UNKNOWN_FORMAT", "Nepoznat format fajla"},
+    {"ARCHIVE_CUTSHORT", "Oštec´ena arhiva, odsecena pre kraja"},
+    {"ARCHIVE_CHANGEDONDISK", "%1 je izmenjen na disku: njegove strane se ponovo ucitavaju."},
     {"FRMMAIN_CUSTOMSHORTKEYS", "Prilagodi precice"},
     {"FRMMAIN_CUSTOMSHORTKEYS2", "Prilagodi"},
     {"FRMPDF_7ZIPNECCESARY",

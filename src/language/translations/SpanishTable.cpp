@@ -369,6 +369,8 @@ constexpr LanguageRow kSpanishTexts[] = {
     {"FRMMSGBOX_NOTSUPPORTEDFILETOSAVE2", "Este tipo de archivo no se puede guardar"},
     {"WRONG_PASSWORD", "Contraseña incorrecta"},
     {"UNKNOWN_FORMAT", "Formato de archivo desconocido"},
+    {"ARCHIVE_CUTSHORT", "Archivo comprimido dañado, cortado antes de su final"},
+    {"ARCHIVE_CHANGEDONDISK", "%1 ha cambiado en el disco: sus páginas se vuelven a listar."},
     {"FRMMAIN_CUSTOMSHORTKEYS", "Personalizar teclas rápidas"},
     {"FRMMAIN_CUSTOMSHORTKEYS2", "Personalizar"},
     {"FRMPDF_7ZIPNECCESARY", "Este archivo requiere 7zip (descarga gratuita en www.7-zip.org/) ¿Está instalado?"},
