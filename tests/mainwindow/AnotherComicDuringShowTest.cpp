@@ -69,6 +69,10 @@ class AnotherComicDuringShowTest : public pagetest::RealOpenersTest {
   static void HandOver(const std::string& path, const platform::StartIdentity& copy) {
     modEnqueueFromExplorer::PassToWindow(path, copy, app::ReceivePathFromInstance);
   }
+  // The n-th of the copies that began after this one.
+  static platform::StartIdentity LaterCopy(platform::InstanceId n) {
+    return {platform::OwnStart().began + static_cast<uint64_t>(n), n};
+  }
 
   pagetest::FakeExtractors extractors;
 };
@@ -304,7 +308,7 @@ TEST_F(AnotherComicDuringShowTest, ADocumentAskedDuringAShowThatOpensNothingLets
        [&] {
          pageUpTwice();
          host.AnswerMsgBox(tk::vbOK);
-         HandOver(alsoEmpty, 6);
+         HandOver(alsoEmpty, LaterCopy(6));
        },
        2},
       {"Page Up twice, then File > Open image file, cancelled",
@@ -356,7 +360,7 @@ TEST_F(AnotherComicDuringShowTest, EveryPictureOneStartHandsOverWhileAWindowIsOp
   }
   bool keptWhileOpen = false;
   host.OnModal<frmNivelSalto>([&](frmNivelSalto& window) {
-    for (const std::string& picture : pictures) HandOver(picture, 7);
+    for (const std::string& picture : pictures) HandOver(picture, LaterCopy(7));
     keptWhileOpen = viewer::AsksWaiting() && modMainStart::FileList().ListCount() == 4;
     window.cmdCancelar.SetValue(true);
   });
@@ -388,9 +392,9 @@ TEST_F(AnotherComicDuringShowTest, AComicThatOpensNothingGivesBackTheComicItRepl
   bool asked = false;
   host.OnModal<frmAskRating>([&](frmAskRating& rating) {
     asked = true;
-    HandOver(b, 21);
-    HandOver(c, 21);
-    HandOver(empty, 22);
+    HandOver(b, LaterCopy(21));
+    HandOver(c, LaterCopy(21));
+    HandOver(empty, LaterCopy(22));
     rating.cmdCancelar.SetValue(true);
   });
   host.AnswerMsgBox(tk::vbOK);
