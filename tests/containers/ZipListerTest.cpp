@@ -12,6 +12,7 @@
 #include "containers/frmPasswordInput.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
+#include "platform/toolkit/EventLoop.h"
 #include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
 
@@ -313,7 +314,8 @@ TEST_F(ZipListerTest, AnArchiveEmptiedWhileOpenIsReadAgainOnceFilledAgain) {
 
 // A page that a change on disk took from the open comic is no missing page, and with the errors
 // the change is told: an archive that cannot be read now says why at every page; one that was
-// read says once that it changed, and the comic is opened again at the page on screen.
+// read says once that it changed, and the comic is opened again at the page on screen, once no
+// handler runs and while it is still the comic open.
 TEST_F(ZipListerTest, APageAChangeOnDiskTookIsToldAsTheChange) {
   FakeArchive old;
   old.entries = {{"p1.jpg", Data(std::string(100, '1'))}, {"p2.jpg", Data(std::string(100, '2'))}};
@@ -342,6 +344,8 @@ TEST_F(ZipListerTest, APageAChangeOnDiskTookIsToldAsTheChange) {
     opened.emplace_back(p, startPage);
   });
   modMainStart::CurrentPage = {2, -1};
+  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
+  modMainStart::FileList().SetTag(path);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     opened.clear();
@@ -356,6 +360,8 @@ TEST_F(ZipListerTest, APageAChangeOnDiskTookIsToldAsTheChange) {
     EXPECT_EQ(Extract(path, "p2.jpg", false, c.showErrors), "");
     EXPECT_EQ(BoxesSince(boxes), c.boxes);
     EXPECT_EQ(containers::PagesMissedByChange(), missed + 2);
+    EXPECT_TRUE(opened.empty());
+    tk::DoEvents();
     using Opened = std::vector<std::pair<std::string, int16_t>>;
     const Opened expected = c.openedAgain ? Opened{{path, 2}} : Opened{};
     EXPECT_EQ(opened, expected);

@@ -22,6 +22,7 @@
 #include "manager/frmRenameFile.h"
 #include "manager/frmSearchCb.h"
 #include "manager/modSearchCache.h"
+#include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
@@ -211,24 +212,36 @@ TEST_F(OpenForRealTest, AComicRenamedInTheManagerWhileOpenKeepsShowingItsPages) 
 }
 
 // A shorter comic renamed over the open one: the page it lacks says that the comic changed, which
-// is listed again and shows a page of its own, its caption settled.
+// is listed again once the show has ended (never inside it, where double pages weigh the pages of a
+// pair before the show begins) and shows a page of its own, its caption settled.
 TEST_F(OpenForRealTest, AComicRenamedOverByAShorterOneIsListedAgain) {
   modShortcutKeys::BuildShortcutTables();
-  const std::string comic = Comic("comic.cbz", 12);
-  app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
-  RunOut();
-  ASSERT_EQ(modMainStart::FileList().ListCount(), 12);
-  std::filesystem::rename(Comic("shorter.cbz", 3), comic);
-  host.AnswerMsgBox(tk::vbOK);
-  tk::input::KeyDown(main, tk::vk::kEnd, 0);
-  RunOut();
-  ASSERT_EQ(host.MsgBoxes().size(), 1u);
-  EXPECT_EQ(host.MsgBoxes()[0].prompt, "comic.cbz has changed on disk: its pages are listed again.");
-  EXPECT_EQ(modMainStart::FileList().Tag(), comic);
-  EXPECT_EQ(modMainStart::FileList().ListCount(), 3);
-  EXPECT_EQ(modMainStart::CurrentPage[0], 1);
-  EXPECT_NE(main.Caption().find(" 1/3 "), std::string::npos) << main.Caption();
-  EXPECT_EQ(main.Caption().find("LOADING"), std::string::npos) << main.Caption();
+  for (const bool doublePages : {false, true}) {
+    SCOPED_TRACE(doublePages ? "double pages, spreads looked for" : "single pages");
+    SetSlot(cfg::kSpreadDetectionSlot, doublePages ? "1" : "0");
+    if (main.menuDoublePage.Checked() != doublePages) main.menuDoublePage_Click();
+    // Pages far from the first, whose shapes double pages have not weighed yet.
+    const std::string comic = Comic("comic.cbz", 30);
+    app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+    RunOut();
+    ASSERT_EQ(modMainStart::FileList().ListCount(), 30);
+    std::filesystem::rename(Comic("shorter.cbz", 3), comic);
+    const size_t boxes = host.MsgBoxes().size();
+    host.AnswerMsgBox(tk::vbOK);
+    viewer::ShowPage(15);
+    EXPECT_EQ(modMainStart::FileList().ListCount(), 30) << "listed again inside the show";
+    RunOut();
+    // The listing waits for the top of the event loop.
+    tk::DoEvents();
+    RunOut();
+    ASSERT_EQ(host.MsgBoxes().size(), boxes + 1);
+    EXPECT_EQ(host.MsgBoxes().back().prompt, "comic.cbz has changed on disk: its pages are listed again.");
+    EXPECT_EQ(modMainStart::FileList().Tag(), comic);
+    EXPECT_EQ(modMainStart::FileList().ListCount(), 3);
+    EXPECT_EQ(modMainStart::CurrentPage[0], 1);
+    EXPECT_NE(main.Caption().find("/3 "), std::string::npos) << main.Caption();
+    EXPECT_EQ(main.Caption().find("LOADING"), std::string::npos) << main.Caption();
+  }
 }
 
 // A comic emptied in place while open keeps its pages: the read-ahead passes over them quietly, the
