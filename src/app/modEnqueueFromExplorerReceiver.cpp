@@ -82,6 +82,8 @@ void ShowQueuedImages() {
 }
 
 int32_t ReceivePathFromInstance(const std::string& path, const platform::StartIdentity& sender) {
+  // Left out before it could end the later start's list of pictures.
+  if (BeganBeforeTheLastStart(sender)) return kAnswer;
   // The pictures another copy (or the start) queued are another document: shown now, before this
   // copy's paths begin their own list.
   if (tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled() && sender != QueuedSender) ShowQueuedImages();

@@ -116,9 +116,16 @@ struct ComicFromOutside {
 };
 ComicFromOutside lastComicFromOutside;
 
+// Takes the place of the start whose document came last, unless `start` began before it: starts
+// racing to this copy reach it in either order, and the later start's document stays.
+bool TakesLastStartsPlace(const platform::StartIdentity& start) {
+  if (BeganBeforeTheLastStart(start)) return false;
+  modMainStart::LastStartFromOutside = start;
+  return true;
+}
+
 // A comic from outside that is not opened: another of the start whose comic opened last (a start
-// opens the first comic it names, as a list of pictures handed over shows its first picture), one of
-// a start that began before that one (it reached this copy later, the later start's comic stays), or
+// opens the first comic it names, as a list of pictures handed over shows its first picture), or
 // the same comic again less than a second after it, a second launch of one open (a double click
 // counted twice). The times are compared as the toolkit's clock gives them.
 bool IsLeftOut(const std::string& path, const std::string& extension, std::optional<platform::StartIdentity> start) {
@@ -128,8 +135,7 @@ bool IsLeftOut(const std::string& path, const std::string& extension, std::optio
   const float lastTime = static_cast<float>(modMainStart::LastArchiveOpenTime);
   const bool known = modMainStart::LastArchiveOpenTime != 0;
   const bool launchedTwice = path == last.path && lastTime <= now && now - lastTime <= 1.0f;
-  const bool notLater = last.start && *start <= *last.start;
-  if (known && (notLater || launchedTwice)) return true;
+  if (known && (last.start == *start || launchedTwice)) return true;
   modMainStart::LastArchiveOpenTime = now;
   last = {path, *start};
   return false;
@@ -210,6 +216,7 @@ void CloseOpening(int rememberedPointer) {
 void OpenExisting(const std::string& p, bool recursive, std::optional<platform::StartIdentity> start, int32_t source,
                   int16_t startPage, bool append) {
   const bool fromOutside = start.has_value();
+  if (start && !TakesLastStartsPlace(*start)) return;
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
   const int pointer = hooks.MainPointer();
   hooks.SetMainPointer(tk::vbHourglass);
@@ -238,7 +245,10 @@ void OpenExisting(const std::string& p, bool recursive, std::optional<platform::
     OpenImage(p, fromOutside, source);
   } else if (containers::ArchiveReader* reader = containers::ArchiveReaderFor(extension)) {
     // A comic that opened nothing takes no start's place: the start's next comic opens.
-    if (!OpenArchive(p, extension, *reader, startPage, fromOutside)) lastComicFromOutside.start.reset();
+    if (!OpenArchive(p, extension, *reader, startPage, fromOutside)) {
+      lastComicFromOutside.start.reset();
+      modMainStart::LastStartFromOutside.reset();
+    }
   } else if (IsOneOf(extension, kVideoExtensions)) {
     OpenVideo(p);
   } else if (extension == "pdf") {
@@ -280,7 +290,10 @@ void OpenPathNow(const std::string& path, bool recursive, std::optional<platform
                  int16_t startPage, bool append) {
   // Nothing to open, and nothing worth a message.
   if (Trim(Unquoted(Trim(path))).empty()) return;
-  if (!start) modMainStart::LastArchiveOpenTime = 0;
+  if (!start) {
+    modMainStart::LastArchiveOpenTime = 0;
+    modMainStart::LastStartFromOutside.reset();
+  }
   modMainStart::ArchivePassword.clear();
   modMainStart::RestoreNormalColour();
   const std::string p = modManageFiles::PathExists(path) ? path : RepairCommandPath(path);
@@ -309,6 +322,11 @@ void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source
 
 void OpenStartPath(const std::string& path, int16_t startPage, const platform::StartIdentity& start) {
   OpenWhenFree(path, false, start, modMainStart::kMorePathsMayFollow, startPage, false);
+}
+
+bool BeganBeforeTheLastStart(const platform::StartIdentity& start) {
+  const std::optional<platform::StartIdentity>& last = modMainStart::LastStartFromOutside;
+  return last && platform::BeganBefore(start, *last);
 }
 
 bool CanOpenPath(const std::string& path) {

@@ -25,9 +25,13 @@ void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source
 // A path a start names, opened as a path from outside after which more may follow: `start` is this
 // copy's own (the command line, platform::OwnStart()) or that of a copy that handed it over. Of the
 // comics one start names, the first opens, as a list of pictures handed over shows its first
-// picture; a comic of a start that began later replaces it, one of a start that began earlier does
-// not (copies started one right after the other may hand over in either order).
+// picture; a comic of a start that began later replaces it. No path of a start that began before the
+// one whose document came last opens (copies started one right after the other may hand over in
+// either order), unless that document was a comic that opened nothing.
 void OpenStartPath(const std::string& path, int16_t startPage, const platform::StartIdentity& start);
+// Whether `start` began before the start whose document from outside came last, of any kind: its
+// paths are left out, whatever they name.
+bool BeganBeforeTheLastStart(const platform::StartIdentity& start);
 
 // A path OpenPath would open: it exists (as given or repaired), and is a folder, or a file that can
 // be read and is of a kind the program opens. Looks at the file's first bytes, never further.

@@ -69,6 +69,7 @@ std::vector<std::string> CbInfoFields;
 bool RatingAskedForOpenComic;
 std::set<std::string> SinglePageMarks;
 double LastArchiveOpenTime;
+std::optional<platform::StartIdentity> LastStartFromOutside;
 
 std::string ArchivePassword;
 bool PasswordGiven;
@@ -166,6 +167,7 @@ void ResetCoreState() {
   RatingAskedForOpenComic = false;
   SinglePageMarks.clear();
   LastArchiveOpenTime = 0;
+  LastStartFromOutside.reset();
 
   ArchivePassword.clear();
   PasswordGiven = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/CReadWriteFile.h"
 #include "core/ConfigStore.h"
 #include "core/OpenModes.h"
+#include "platform/instance/StartIdentity.h"
 
 // The application core's shared state: the module variables of modMainStart that the whole
 // program reads and writes, each with the part that sets it. WorkerMode and
@@ -74,6 +76,9 @@ extern std::set<std::string> SinglePageMarks;   // page engine: pages shown alon
 // Path opener: seconds since midnight (tk::Timer) when an archive handed in from outside was last
 // accepted; 0 = none.
 extern double LastArchiveOpenTime;
+// Path opener: the start whose document from outside, of any kind, came last; none after an open of
+// the program's own, or once that start's comic opened nothing.
+extern std::optional<platform::StartIdentity> LastStartFromOutside;
 
 // --- Passwords, reading positions, the comic manager ---
 extern std::string ArchivePassword;      // archive listers and extractors: the password in use

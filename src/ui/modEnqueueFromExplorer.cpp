@@ -113,7 +113,7 @@ void StopListeningForHandOffs() {
 }
 
 void PassToWindow(const std::string& path, const platform::StartIdentity& sender, const PathReceiver& receive) {
-  LatestSender = std::max(LatestSender, sender);
+  if (!platform::BeganBefore(sender, LatestSender)) LatestSender = sender;
   tk::input::HandOff(path, LatestSender, [receive, path, sender] { receive(path, sender); });
 }
 

@@ -266,8 +266,8 @@ TEST_F(OpenPathTest, AFullListDropsItsLastEntryFirst) {
 // Of the comics one start names, the first opens, however long it takes; a start that began later
 // replaces it at once, unless with the same comic less than a second later (a double click counted
 // twice), and one that began earlier does not, whichever reached this copy first. A start is told by
-// its process's start time and id together: a later one given an earlier one's id is another. A menu
-// opens what it is asked for.
+// its process's start time and id together: a later one given an earlier one's id is another, and one
+// whose start time could not be read is ordered after none. A menu opens what it is asked for.
 TEST_F(OpenPathTest, OneStartOpensTheFirstComicItNamesAStartThatBeganLaterReplacesIt) {
   const std::string a = ZipPages("a.cbz", {"1.jpg"}), b = ZipPages("b.cbz", {"1.jpg"});
   const std::string earlier = ZipPages("c.cbz", {"1.jpg"});
@@ -294,6 +294,7 @@ TEST_F(OpenPathTest, OneStartOpensTheFirstComicItNamesAStartThatBeganLaterReplac
       {"two copies begun in one tick, the lower id first", Began(1, 4300), Began(1, 4301), b, 0, b, 2},
       {"a later copy given the id of the copy whose comic is open", later, Began(300, 4242), b, 3000, b, 2},
       {"a later copy given this copy's id", own, {{own.began + 300, own.pid}}, b, 3000, b, 2},
+      {"a copy whose start time could not be read", own, {{0, 4242}}, b, 0, b, 2},
   };
   const auto open = [](std::optional<StartIdentity> start, const std::string& path) {
     if (start)
@@ -304,6 +305,7 @@ TEST_F(OpenPathTest, OneStartOpensTheFirstComicItNamesAStartThatBeganLaterReplac
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     modMainStart::LastArchiveOpenTime = 0;
+    modMainStart::LastStartFromOutside.reset();
     if (c.secondStartOpenedBefore) open(c.secondStart, earlier);
     hooks.calls.clear();
     open(c.firstStart, a);
@@ -332,6 +334,7 @@ TEST_F(OpenPathTest, AComicThatOpensNothingLetsTheNextComicOfItsStartOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     modMainStart::LastArchiveOpenTime = 0;
+    modMainStart::LastStartFromOutside.reset();
     hooks.calls.clear();
     const size_t before = host.MsgBoxes().size();
     host.AnswerMsgBox(tk::vbOK);

@@ -209,9 +209,12 @@ TEST_F(AnotherComicDuringShowTest, APathHandedOverThatCannotBeOpenedLeavesTheCom
 // after it came: the comic of the start that began last is the one on screen. Another copy's comic
 // opens, unless that copy began before this one; of two handed over by one copy, the first does; of
 // copies started one right after the other, which may reach this copy in either order, the one that
-// began later. A copy given the process id of one whose comic opened is another start.
+// began later, whatever the earlier one names. A copy given the process id of one whose comic opened is
+// another start, and one whose start time could not be read is ordered after none.
 TEST_F(AnotherComicDuringShowTest, AComicHandedOverAsTheFirstPageOfAnotherShowsOpensUnlessItsStartBeganEarlier) {
   const std::string a = Comic("a.cbz", "a", 4, 11), b = Comic("b.cbz", "b", 2, 22), c = Comic("c.cbz", "c", 3, 33);
+  const std::string picture = folder + "/red.png";
+  ASSERT_TRUE(pmtest::WriteFile(picture, pagetest::PageBytes(10, 44, "r")));
   const uint64_t own = platform::OwnStart().began;
   struct HandedOver {
     const std::string& path;
@@ -238,6 +241,17 @@ TEST_F(AnotherComicDuringShowTest, AComicHandedOverAsTheFirstPageOfAnotherShowsO
          c,
          33},
         {"b, then c by a later copy given the same id", {{b, {began + 6, 108}}}, {{c, {began + 300, 108}}}, c, 33},
+        {"b by a copy whose start time could not be read", {{b, {0, 109}}}, {}, b, 22},
+        {"c, then a picture by a copy that began before c's",
+         {{c, {began + 8, 110}}, {picture, {began + 7, 111}}},
+         {},
+         c,
+         33},
+        {"c, then a picture by a copy that began before this one",
+         {{c, {began + 9, 112}}},
+         {{picture, {own - 1, 113}}},
+         c,
+         33},
     };
     for (const Case& k : cases) {
       SCOPED_TRACE(std::string(k.name) + (duringShow ? ", while a's first page is on its way" : ", as it has come"));
@@ -252,10 +266,14 @@ TEST_F(AnotherComicDuringShowTest, AComicHandedOverAsTheFirstPageOfAnotherShowsO
         };
       }
       modMainStart::LastArchiveOpenTime = 0;
+      modMainStart::LastStartFromOutside.reset();
       app::OpenStartPath(a, 1, platform::OwnStart());
       if (!duringShow) handOver(k.handed);
       RunOut();
       handOver(k.thenOnceOpen);
+      RunOut();
+      // Pictures handed over wait for the queue's tick.
+      app::timerVerImagEncoladas_Timer();
       RunOut();
       EXPECT_EQ(modMainStart::FileList().Tag(), k.shown);
       EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));

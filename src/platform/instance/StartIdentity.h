@@ -26,6 +26,12 @@ struct StartIdentity {
   }
 };
 
+// Whether `start` began before `other`. Only starts whose times are both known are ordered: one whose
+// time could not be read is neither earlier nor later than another, as ids alone may have wrapped.
+inline bool BeganBefore(const StartIdentity& start, const StartIdentity& other) {
+  return start.began != 0 && other.began != 0 && start < other;
+}
+
 // This process's start.
 StartIdentity OwnStart();
 // The start of a running process, read from /proc/PID/stat (its 22nd field); `began` stays 0 when it
