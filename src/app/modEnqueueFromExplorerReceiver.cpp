@@ -1,6 +1,7 @@
 #include "app/modEnqueueFromExplorerReceiver.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "app/modMainStartOpen.h"
@@ -23,8 +24,8 @@ constexpr int32_t kAnswer = 0;
 // OpenFolder's show mode that makes the listed folder the page list and shows it at once.
 constexpr int32_t kShowNow = 2;
 
-// The start whose pictures the image queue gathers, at first this copy's own.
-platform::StartIdentity QueuedSender = platform::OwnStart();
+// The start whose pictures the image queue gathers; none: this copy's own.
+std::optional<platform::StartIdentity> QueuedSender;
 
 // The page after the ones shown: after the second of a pair, else after the single page.
 int16_t PageAfterShown(const std::array<int16_t, 2>& shown) {
@@ -86,7 +87,9 @@ int32_t ReceivePathFromInstance(const std::string& path, const platform::StartId
   if (BeganBeforeTheLastStart(sender)) return kAnswer;
   // The pictures another copy (or the start) queued are another document: shown now, before this
   // copy's paths begin their own list.
-  if (tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled() && sender != QueuedSender) ShowQueuedImages();
+  if (tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled() &&
+      sender != QueuedSender.value_or(platform::OwnStart()))
+    ShowQueuedImages();
   QueuedSender = sender;
   modMainStart::OpenedFromExplorer = true;
   OpenStartPath(path, mainwindow::GetSavedPage(path), sender);

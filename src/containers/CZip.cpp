@@ -184,7 +184,6 @@ bool ScanLocalHeaders(ArchiveFile& file, DirectoryPlace& place) {
   WindowReader reader(file, kScanWindow);
   uint64_t position = 0;
   uint64_t unknownFrom = 0;
-  uint64_t count = 0;
   place.entries = 0;
   while (const uint8_t* p = reader.At(position, 4)) {
     uint32_t signature = Le32(p);
@@ -193,7 +192,7 @@ bool ScanLocalHeaders(ArchiveFile& file, DirectoryPlace& place) {
       if (!header) return false;
       position += kLocalHeaderSize + Le16(header + 26) + Le16(header + 28) + uint64_t{Le32(header + 18)};
       unknownFrom = position;
-      place.entries = ++count;
+      ++place.entries;
     } else if (signature == kDataDescriptorSignature) {
       position += 16;
       unknownFrom = position;
@@ -201,7 +200,6 @@ bool ScanLocalHeaders(ArchiveFile& file, DirectoryPlace& place) {
       place.start = position;
       place.limit = file.Length();
       place.size = file.Length() - position;
-      place.entries = count;
       place.exactCount = true;
       return true;
     } else {

@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::string_view kRecordsFolder = "creations";
 constexpr std::string_view kRecordPrefix = "Creation";
-constexpr std::string_view kEntryMark = ".pmtmp";
-constexpr size_t kRandomLetters = 6;
 // More files than rar leaves in its folder, and a path: anything longer is no record of ours.
 constexpr uint64_t kMaxRecordBytes = 16384;
 constexpr size_t kMaxFiles = 256;
@@ -70,16 +68,11 @@ std::optional<RecordedEntry> Decode(std::string_view text) {
   return record;
 }
 
-// "<name>.pmtmp" and six letters or digits, as platform::CreateTemporaryBeside and MakeFolderBeside
-// name what they make.
-bool IsCreationName(std::string_view name) {
-  if (name.size() <= kEntryMark.size() + kRandomLetters) return false;
-  return platform::IsTemporaryName(name, name.substr(0, name.size() - kEntryMark.size() - kRandomLetters), kEntryMark);
-}
-
 void RemoveEntry(const RecordedEntry& record) {
   const std::filesystem::path path(record.made.path);
-  if (!path.is_absolute() || !IsCreationName(path.filename().string())) return;
+  // Only "<name>.pmtmp" and six letters or digits, as platform::CreateTemporaryBeside and
+  // MakeFolderBeside name what they make.
+  if (!path.is_absolute() || !platform::EndsAsTemporaryName(path.filename().string())) return;
   platform::RemoveMadeEntry(record.made, record.files);
 }
 

@@ -307,12 +307,16 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t max
   return status;
 }
 
+bool EndsAsTemporaryName(std::string_view name, std::string_view marker) {
+  if (name.size() <= marker.size() + kRandomLetters) return false;
+  const std::string_view letters = name.substr(name.size() - kRandomLetters);
+  return name.substr(name.size() - kRandomLetters - marker.size(), marker.size()) == marker &&
+         std::all_of(letters.begin(), letters.end(), [](char c) { return kLetters.find(c) != kLetters.npos; });
+}
+
 bool IsTemporaryName(std::string_view name, std::string_view base, std::string_view marker) {
-  if (name.size() != base.size() + marker.size() + kRandomLetters || !name.starts_with(base) ||
-      name.substr(base.size(), marker.size()) != marker)
-    return false;
-  const std::string_view letters = name.substr(base.size() + marker.size());
-  return std::all_of(letters.begin(), letters.end(), [](char c) { return kLetters.find(c) != kLetters.npos; });
+  return name.size() == base.size() + marker.size() + kRandomLetters && name.starts_with(base) &&
+         EndsAsTemporaryName(name, marker);
 }
 
 int RemoveLeftoverTemporaries(const std::string& path, std::chrono::system_clock::time_point before) {

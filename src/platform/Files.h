@@ -95,6 +95,8 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t max
 // its kin give ("<path>.pmtmp" and six), as mkstemp gives its own. A name that goes on past them,
 // or has fewer, is someone else's ("out.cbz.pmtmp.bak").
 bool IsTemporaryName(std::string_view name, std::string_view base, std::string_view marker = ".pmtmp");
+// Whether `name` is some name of one character or more, `marker` and six letters or digits.
+bool EndsAsTemporaryName(std::string_view name, std::string_view marker = ".pmtmp");
 
 // Removes the temporary files that atomic writes of `path` left beside it when their process died
 // mid-write (IsTemporaryName), those last written before `before` (a live writer's file is

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/Steps.h"
 #include "core/modMainStartState.h"
@@ -29,14 +30,17 @@ struct Replaced;
 struct Ask {
   AskKind kind;
   uintptr_t same;
-  std::deque<std::function<void()>> runs;  // one, or the paths of one hand-off in order
-  std::shared_ptr<Replaced> replaced;      // another document's
+  std::function<void()> run;  // what it does next
+  // A hand-off's paths after its first, in order, and how many of them have been taken to run.
+  std::vector<std::function<void()>> laterPaths;
+  size_t pathsTaken = 0;
+  std::shared_ptr<Replaced> replaced;  // another document's
 };
 
 // What another document replaced, given back in order when none of its paths opened anything.
 // Shared: the ask may be replaced in turn between its paths, and what it opened still counts.
 struct Replaced {
-  std::deque<Ask> asks;
+  std::vector<Ask> asks;
   std::optional<PassedTurn> turnedTo;
   bool opened = false;
 };
@@ -91,7 +95,8 @@ bool AskedOfTheDocument(const Ask& ask, std::optional<uintptr_t> replacing) {
 
 // Another document opens by a road of its own: what was asked of the open one goes, from the queue
 // and from what the documents waiting would give back.
-void ForgetAsksOfTheDocument(std::deque<Ask>& asks) {
+template <class AskList>
+void ForgetAsksOfTheDocument(AskList& asks) {
   std::erase_if(asks, [](const Ask& ask) { return AskedOfTheDocument(ask, std::nullopt); });
   for (Ask& ask : asks) {
     if (!ask.replaced) continue;
@@ -105,7 +110,12 @@ void ForgetAsksOfTheDocument(std::deque<Ask>& asks) {
 Replaced TakeAsksOfTheDocument(uintptr_t replacing) {
   Replaced taken{.turnedTo = std::exchange(S().turnedTo, std::nullopt)};
   std::deque<Ask> staying;
-  for (Ask& ask : S().waiting) (AskedOfTheDocument(ask, replacing) ? taken.asks : staying).push_back(std::move(ask));
+  for (Ask& ask : S().waiting) {
+    if (AskedOfTheDocument(ask, replacing))
+      taken.asks.push_back(std::move(ask));
+    else
+      staying.push_back(std::move(ask));
+  }
   S().waiting = std::move(staying);
   return taken;
 }
@@ -161,7 +171,7 @@ bool CancelsToggle(uintptr_t same) {
 bool ReplacesDrag(uintptr_t same, std::function<void()>& run) {
   std::deque<Ask>& waiting = S().waiting;
   if (waiting.empty() || waiting.back().kind != AskKind::Follow || waiting.back().same != same) return false;
-  waiting.back().runs.back() = std::move(run);
+  waiting.back().run = std::move(run);
   return true;
 }
 
@@ -172,7 +182,7 @@ bool JoinsHandOff(uintptr_t same, std::function<void()>& run, Replaced& replaced
   const auto last =
       std::find_if(waiting.rbegin(), waiting.rend(), [](const Ask& ask) { return ask.kind != AskKind::Follow; });
   if (last == waiting.rend() || last->kind != AskKind::Document || last->same != same) return false;
-  last->runs.push_back(std::move(run));
+  last->laterPaths.push_back(std::move(run));
   std::move(replaced.asks.begin(), replaced.asks.end(), std::back_inserter(last->replaced->asks));
   return true;
 }
@@ -228,8 +238,7 @@ bool RoomFor(AskKind kind) {
 bool Stored(AskKind kind, std::function<void()>& run, uintptr_t same, Replaced& replaced) {
   if (Joins(kind, same, run, replaced)) return true;
   if (kind != AskKind::Follow && !RoomFor(kind)) return false;
-  Ask& ask = S().waiting.emplace_back(Ask{.kind = kind, .same = same});
-  ask.runs.push_back(std::move(run));
+  Ask& ask = S().waiting.emplace_back(Ask{.kind = kind, .same = same, .run = std::move(run)});
   if (kind == AskKind::Document) ask.replaced = std::make_shared<Replaced>(std::move(replaced));
   return true;
 }
@@ -275,16 +284,18 @@ struct NextRun {
 NextRun TakeNextRun() {
   std::deque<Ask>& waiting = S().waiting;
   Ask& first = waiting.front();
-  NextRun next{first.kind, std::move(first.runs.front()), first.replaced, first.runs.size() == 1};
-  first.runs.pop_front();
-  if (next.last) waiting.pop_front();
+  NextRun next{first.kind, std::move(first.run), first.replaced, first.pathsTaken == first.laterPaths.size()};
+  if (next.last)
+    waiting.pop_front();
+  else
+    first.run = std::move(first.laterPaths[first.pathsTaken++]);
   return next;
 }
 
 // Once a document asked for has run its last path and none opened anything, what it replaced comes
 // back and the show it gave up goes on (unless the window is to close, or went).
-void AfterDocument(Replaced& replaced, const DocumentMark& before, bool last, uint64_t chain) {
-  if (MarkNow() != before) replaced = {.opened = true};
+void AfterDocument(Replaced& replaced, const std::optional<DocumentMark>& before, bool last, uint64_t chain) {
+  if (before && MarkNow() != *before) replaced = {.opened = true};
   if (!last || replaced.opened || ExitWaiting() || chain != S().chain) return;
   GiveBack(replaced);
   core::RunSkipping(ResumeGivenUpShow);
@@ -314,7 +325,9 @@ void DoNextAsk(uint64_t chain) {
   const Ask* next = NextCounting();
   const bool passing = ask.kind == AskKind::Turn && next != nullptr && next->kind == AskKind::Turn;
   const bool document = ask.kind == AskKind::Document;
-  const std::optional<DocumentMark> before = document ? std::optional(MarkNow()) : std::nullopt;
+  // Once one of its paths opened something, the rest can no longer open nothing.
+  const std::optional<DocumentMark> before =
+      document && !ask.replaced->opened ? std::optional(MarkNow()) : std::nullopt;
   {
     const FlagFor running(asks.running, true);
     const FlagFor opening(asks.runningDocument, document);
@@ -323,7 +336,7 @@ void DoNextAsk(uint64_t chain) {
   }
   // The last of the turns has shown where they got to.
   if (!passing && ask.kind != AskKind::Follow) asks.turnedTo.reset();
-  if (document) AfterDocument(*ask.replaced, *before, ask.last, chain);
+  if (document) AfterDocument(*ask.replaced, before, ask.last, chain);
   // The read-ahead gave way to the reader; it goes on once nothing the reader asked waits.
   if (asks.waiting.empty())
     ResumeReadAheadResults();
@@ -343,21 +356,17 @@ void KeepAsk(AskKind kind, std::function<void()> ask, uintptr_t same, std::optio
   Keep(kind, std::move(ask), same, page);
 }
 
-bool KeepWhileShowing(AskKind kind, std::function<void()> ask) {
+bool KeepWhileShowing(AskKind kind, std::function<void()> ask, std::optional<int16_t> page) {
   const bool waitsForOpening = kind == AskKind::Document || kind == AskKind::Exit;
   if (!ShowingPage && !(waitsForOpening && S().opening > 0)) return false;
-  Keep(kind, std::move(ask), 0);
+  Keep(kind, std::move(ask), 0, page);
   return true;
 }
 
 void ShowPageWhenFree(int16_t page, const ShowPageOptions& options) {
   const auto show = [page, options] { ShowPage(page, options); };
-  if (!ShowingPage) {
-    show();
-    return;
-  }
   // A page shown again asks for it afresh, not for the show under way.
-  Keep(AskKind::Jump, show, 0, options.a_bReload ? std::nullopt : std::optional(page));
+  if (!KeepWhileShowing(AskKind::Jump, show, options.a_bReload ? std::nullopt : std::optional(page))) show();
 }
 
 bool AsksWaiting() {

@@ -52,8 +52,9 @@ bool InputWaits(bool ofRunningPress = false);
 // asked after it, and the show it gave up goes on (ResumeGivenUpShow).
 void KeepAsk(AskKind kind, std::function<void()> ask, uintptr_t same = 0, std::optional<int16_t> page = std::nullopt);
 // For roads that are not the reader's input (a step of the program asks for another document or
-// the exit while a show or an opening is under way): keeps `ask` only meanwhile. True when kept.
-bool KeepWhileShowing(AskKind kind, std::function<void()> ask);
+// the exit while a show or an opening is under way): keeps `ask` only meanwhile, with a jump's page as
+// KeepAsk takes it. True when kept.
+bool KeepWhileShowing(AskKind kind, std::function<void()> ask, std::optional<int16_t> page = std::nullopt);
 // Shows `page` now, or as a jump once the show under way ends.
 void ShowPageWhenFree(int16_t page, const ShowPageOptions& options = {});
 // Asks kept and not yet done.
