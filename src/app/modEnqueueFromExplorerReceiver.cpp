@@ -45,9 +45,9 @@ int16_t PageOfPath(const std::string& path) {
 }  // namespace
 
 void timerVerImagEncoladas_Timer() {
-  // The paths gathered open once the show and the reader's asks under way are done, never inside
-  // them: the timer ticks again meanwhile.
-  if (viewer::PagesHeldBack()) return;
+  // The paths gathered open once the show, the opening or the ask under way is done, never inside
+  // them: the timer ticks again meanwhile. The asks kept meanwhile wait for them.
+  if (viewer::ImageQueueWaits()) return;
   ShowQueuedImages();
 }
 
@@ -80,6 +80,7 @@ void ShowQueuedImages() {
   OpenedFromExplorer = false;
   // The replaced list has been shown now; the next batch must not start it over.
   FolderOpenPending = false;
+  viewer::ResumeReaderAsks();
 }
 
 int32_t ReceivePathFromInstance(const std::string& path, const platform::StartIdentity& sender) {

@@ -9,6 +9,7 @@
 
 #include "dialogs/SettingsPartsForm.h"
 #include "imaging/PageRotation.h"
+#include "mainwindow/commands/PageListEditRules.h"
 #include "mainwindow/input/MouseRules.h"
 #include "platform/toolkit/Buttons.h"
 #include "platform/toolkit/ControlArray.h"
@@ -34,7 +35,6 @@ enum class AskKind;
 }  // namespace viewer
 namespace mainwindow {
 struct PlayerCommands;
-struct ListTarget;
 struct SlideFrame;
 
 // What an input asks of the pages, for when it must wait, and whether it opens a menu, which opens
@@ -974,6 +974,10 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   // that the drag shares: the page list, the cache's numbers, CurrentPage and the panel's lines.
   void WirePageListEdit();
   mainwindow::ListTarget ListTargetOf(bool onlyCurrentRow, bool customPage, int16_t customizedPage);
+  // A list command kept to wait its turn acts on the rows it was asked on, where their pages stand
+  // by then, and does nothing once one of them has left the list.
+  std::function<void()> ListCommandAsAsked(std::function<void()> command);
+  std::optional<mainwindow::ListRows> listRowsAsked_;  // while such a command runs
   void RemoveListPages(mainwindow::ListTarget target, bool custompage);
   void MoveListTarget(bool later);
   void MovePagesInList(int from, int to, bool pair);

@@ -1,7 +1,6 @@
 #include "viewer/ReaderAsks.h"
 
 #include <algorithm>
-#include <deque>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -13,6 +12,8 @@
 #include "core/modMainStartState.h"
 #include "platform/EndRequest.h"
 #include "platform/toolkit/EventLoop.h"
+#include "platform/toolkit/Forms.h"
+#include "ui/frmResources.h"
 #include "viewer/modReadAhead.h"
 #include "viewer/modStartViewing.h"
 #include "viewer/modViewerState.h"
@@ -21,32 +22,37 @@ namespace viewer {
 namespace {
 
 // Far beyond what a reader asks during any wait; an ask past it is not kept, unless it replaces
-// others. Input that only finishes input begun (a release) is not counted: it never stays undone,
-// and never takes an ask's place.
+// others. Input that only finishes input begun (a release) is not counted: it never stays undone.
 constexpr size_t kMostAsksWaiting = 256;
 
 struct Replaced;
 
 struct Ask {
   AskKind kind;
-  uintptr_t same;
+  uintptr_t same = 0;
+  std::optional<int16_t> page;
+  std::optional<InputKey> input;
+  // The document it was asked of; another document's ask: the one it opens.
+  uint64_t document = 0;
   std::function<void()> run;  // what it does next
+  size_t repeats = 0;         // its input came again that many times: done again for each
   // A hand-off's paths after its first, in order, and how many of them have been taken to run.
   std::vector<std::function<void()>> laterPaths;
   size_t pathsTaken = 0;
   std::shared_ptr<Replaced> replaced;  // another document's
 };
+using AskList = std::vector<Ask>;
 
 // What another document replaced, given back in order when none of its paths opened anything.
 // Shared: the ask may be replaced in turn between its paths, and what it opened still counts.
 struct Replaced {
-  std::vector<Ask> asks;
+  AskList asks;
   std::optional<PassedTurn> turnedTo;
   bool opened = false;
 };
 
 struct Asks {
-  std::deque<Ask> waiting;
+  AskList waiting;
   bool posted = false;
   uint64_t chain = 0;                  // the posted turn that may do the next ask; older ones do nothing
   bool running = false;                // an ask is being done
@@ -54,8 +60,12 @@ struct Asks {
   bool passingTurn = false;            // it is a turn more turns follow
   std::optional<PassedTurn> turnedTo;  // where passing turns have got to
   uint64_t documents = 0;
-  uint64_t stops = 0;  // asks kept that stop the pages on their way: a jump, Escape, the exit
-  int opening = 0;     // documents being opened
+  uint64_t stops = 0;         // asks kept that stop the pages on their way: a jump, Escape, the exit
+  int opening = 0;            // documents being opened
+  uint64_t lastNumber = 0;    // the last number given to a document
+  uint64_t openDocument = 0;  // the number of the document open, or being opened
+  // What the document an ask is opening replaced, while it runs.
+  std::shared_ptr<Replaced> runningReplaced;
 };
 
 Asks& S() {
@@ -81,35 +91,63 @@ bool HeldBack() {
   return ShowingPage || S().opening > 0;
 }
 
+// Pictures or a folder handed over wait for the image queue's tick to be shown.
+bool ImageQueueRunning() {
+  return tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled();
+}
+
 bool Replaces(AskKind kind) {
   return kind == AskKind::Jump || kind == AskKind::Stop || kind == AskKind::Document || kind == AskKind::Exit;
 }
 
-// What the open document was asked: not the exit, nor what only finishes other input. Other
-// documents too when `replacing` names the hand-off that replaces them (0: any other).
-bool AskedOfTheDocument(const Ask& ask, std::optional<uintptr_t> replacing) {
-  if (ask.kind == AskKind::Exit || ask.kind == AskKind::Follow) return false;
-  if (ask.kind != AskKind::Document) return true;
-  return replacing && (*replacing == 0 || ask.same != *replacing);
+bool Counts(const Ask& ask) {
+  return ask.kind != AskKind::Follow;
 }
 
-// Another document opens by a road of its own: what was asked of the open one goes, from the queue
-// and from what the documents waiting would give back.
-template <class AskList>
-void ForgetAsksOfTheDocument(AskList& asks) {
-  std::erase_if(asks, [](const Ask& ask) { return AskedOfTheDocument(ask, std::nullopt); });
-  for (Ask& ask : asks) {
-    if (!ask.replaced) continue;
-    ask.replaced->turnedTo.reset();
-    ForgetAsksOfTheDocument(ask.replaced->asks);
+// Whether `ask` belongs to a document: what the exit and followers ask belongs to none, and another
+// document's ask is the document itself.
+bool OfADocument(const Ask& ask) {
+  return ask.kind != AskKind::Exit && ask.kind != AskKind::Follow && ask.kind != AskKind::Document;
+}
+
+// Every list of asks kept, with what owns it (none: the queue): the queue, what each document in it
+// would give back, and what the document being opened would.
+template <class Visit>
+void VisitList(AskList& list, Replaced* owner, const Visit& visit) {
+  visit(list, owner);
+  for (Ask& ask : list) {
+    if (ask.replaced) VisitList(ask.replaced->asks, ask.replaced.get(), visit);
   }
+}
+
+template <class Visit>
+void VisitEveryList(const Visit& visit) {
+  VisitList(S().waiting, nullptr, visit);
+  if (const std::shared_ptr<Replaced> running = S().runningReplaced) VisitList(running->asks, running.get(), visit);
+}
+
+// The asks of some kinds go from every list, with where passing turns got to in what documents
+// would give back.
+template <class Which>
+void EraseEverywhere(const Which& which) {
+  VisitEveryList([&which](AskList& list, Replaced* owner) {
+    std::erase_if(list, which);
+    if (owner != nullptr) owner->turnedTo.reset();
+  });
+}
+
+// What the open document was asked, and the other documents waiting: those of another hand-off than
+// `replacing` (0: of any).
+bool AskedOfTheDocument(const Ask& ask, uintptr_t replacing) {
+  if (ask.kind == AskKind::Exit || ask.kind == AskKind::Follow) return false;
+  return ask.kind != AskKind::Document || replacing == 0 || ask.same != replacing;
 }
 
 // Another document kept as an ask (`replacing`, the hand-off it comes with) takes what was asked of
 // the open one out of the queue, in order, with where passing turns got to.
 Replaced TakeAsksOfTheDocument(uintptr_t replacing) {
   Replaced taken{.turnedTo = std::exchange(S().turnedTo, std::nullopt)};
-  std::deque<Ask> staying;
+  AskList staying;
   for (Ask& ask : S().waiting) {
     if (AskedOfTheDocument(ask, replacing))
       taken.asks.push_back(std::move(ask));
@@ -120,13 +158,39 @@ Replaced TakeAsksOfTheDocument(uintptr_t replacing) {
   return taken;
 }
 
-// A document that opened nothing gives back what it replaced, ahead of what was asked after it.
+// Another document waiting replaces the open one: what is asked of the open one meanwhile waits with
+// what the first of them replaced (the first asked, however deep later ones took it in), to come
+// back only should that one open nothing. Null when no other document waits.
+Replaced* ReplacerOfTheOpenDocument() {
+  Replaced* replacer = nullptr;
+  AskList* list = &S().waiting;
+  for (;;) {
+    const auto other = std::find_if(list->begin(), list->end(), [](const Ask& ask) {
+      return ask.kind == AskKind::Document && ask.document != S().openDocument;
+    });
+    if (other == list->end()) return replacer;
+    replacer = other->replaced.get();
+    list = &replacer->asks;
+  }
+}
+
+bool DocumentWaits() {
+  const AskList& waiting = S().waiting;
+  return std::any_of(waiting.begin(), waiting.end(), [](const Ask& ask) { return ask.kind == AskKind::Document; });
+}
+
+// A document that opened nothing gives back what it replaced, ahead of what was asked after it; the
+// show it gave up goes on. Should another document wait, that one replaces what came back too.
 void GiveBack(Replaced& replaced) {
-  std::deque<Ask>& waiting = S().waiting;
-  waiting.insert(waiting.begin(), std::make_move_iterator(replaced.asks.begin()),
-                 std::make_move_iterator(replaced.asks.end()));
+  Replaced* replacer = ReplacerOfTheOpenDocument();
+  AskList& into = replacer != nullptr ? replacer->asks : S().waiting;
+  std::optional<PassedTurn>& turnedTo = replacer != nullptr ? replacer->turnedTo : S().turnedTo;
+  into.insert(into.begin(), std::make_move_iterator(replaced.asks.begin()),
+              std::make_move_iterator(replaced.asks.end()));
   replaced.asks.clear();
-  if (replaced.turnedTo) S().turnedTo = std::exchange(replaced.turnedTo, std::nullopt);
+  if (replaced.turnedTo && !turnedTo) turnedTo = replaced.turnedTo;
+  replaced.turnedTo.reset();
+  if (!DocumentWaits()) core::RunSkipping(ResumeGivenUpShow);
 }
 
 // What tells that a document replaced the open one, or is about to: a list started, the open
@@ -152,15 +216,31 @@ DocumentMark MarkNow() {
           modMainStart::QueuedOpenPath};
 }
 
-// True when a toggle cancels the same one waiting in the run of toggles at the end of the queue,
-// which is dropped; what follows it stays.
-bool CancelsToggle(uintptr_t same) {
-  std::deque<Ask>& waiting = S().waiting;
-  for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
+// The asks kept while a document that opened nothing was being opened were asked of the one that
+// stays open.
+void StaysOpen(uint64_t failed, uint64_t open) {
+  S().openDocument = open;
+  VisitEveryList([failed, open](AskList& list, Replaced*) {
+    for (Ask& ask : list) {
+      if (OfADocument(ask) && ask.document == failed) ask.document = open;
+    }
+  });
+}
+
+// The last ask in `list` that counts.
+Ask* LastCounting(AskList& list) {
+  const auto last = std::find_if(list.rbegin(), list.rend(), Counts);
+  return last == list.rend() ? nullptr : &*last;
+}
+
+// True when a toggle cancels the same one waiting in the run of toggles at the end of `list`, which
+// is dropped; what follows it stays.
+bool CancelsToggle(AskList& list, uintptr_t same) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
     if (it->kind == AskKind::Follow) continue;
     if (it->kind != AskKind::Toggle) return false;
     if (it->same == same) {
-      waiting.erase(std::next(it).base());
+      list.erase(std::next(it).base());
       return true;
     }
   }
@@ -168,93 +248,116 @@ bool CancelsToggle(uintptr_t same) {
 }
 
 // A later move of a drag replaces the one waiting last.
-bool ReplacesDrag(uintptr_t same, std::function<void()>& run) {
-  std::deque<Ask>& waiting = S().waiting;
-  if (waiting.empty() || waiting.back().kind != AskKind::Follow || waiting.back().same != same) return false;
-  waiting.back().run = std::move(run);
+bool ReplacesDrag(Ask& ask) {
+  AskList& waiting = S().waiting;
+  if (waiting.empty() || waiting.back().kind != AskKind::Follow || waiting.back().same != ask.same) return false;
+  waiting.back().run = std::move(ask.run);
   return true;
 }
 
 // The paths of one hand-off are one list, kept as one ask whatever their number: a path joins the
 // ask of its hand-off waiting last (past followers), with what it replaced.
-bool JoinsHandOff(uintptr_t same, std::function<void()>& run, Replaced& replaced) {
-  std::deque<Ask>& waiting = S().waiting;
-  const auto last =
-      std::find_if(waiting.rbegin(), waiting.rend(), [](const Ask& ask) { return ask.kind != AskKind::Follow; });
-  if (last == waiting.rend() || last->kind != AskKind::Document || last->same != same) return false;
-  last->laterPaths.push_back(std::move(run));
+bool JoinsHandOff(Ask& ask, Replaced& replaced) {
+  Ask* last = LastCounting(S().waiting);
+  if (last == nullptr || last->kind != AskKind::Document || last->same != ask.same) return false;
+  last->laterPaths.push_back(std::move(ask.run));
   std::move(replaced.asks.begin(), replaced.asks.end(), std::back_inserter(last->replaced->asks));
   return true;
 }
 
-bool Joins(AskKind kind, uintptr_t same, std::function<void()>& run, Replaced& replaced) {
-  if (same == 0) return false;
-  if (kind == AskKind::Toggle) return CancelsToggle(same);
-  if (kind == AskKind::Follow) return ReplacesDrag(same, run);
-  if (kind == AskKind::Document) return JoinsHandOff(same, run, replaced);
-  return false;
+// A repeat of the ask waiting last is that ask: a jump or Escape comes to the same once more, a
+// turn or a command is done once more.
+bool Repeats(Ask& ask, AskList& list) {
+  Ask* last = LastCounting(list);
+  if (!ask.input || last == nullptr || last->input != ask.input || last->kind != ask.kind ||
+      last->document != ask.document || last->page != ask.page || ask.kind == AskKind::Document)
+    return false;
+  if (!Replaces(ask.kind)) ++last->repeats;
+  return true;
+}
+
+bool Joins(Ask& ask, AskList& list, Replaced& replaced) {
+  if (ask.same != 0) {
+    if (ask.kind == AskKind::Toggle) return CancelsToggle(list, ask.same);
+    if (ask.kind == AskKind::Follow) return ReplacesDrag(ask);
+    if (ask.kind == AskKind::Document && JoinsHandOff(ask, replaced)) return true;
+  }
+  return Repeats(ask, list);
 }
 
 // The next ask that counts for turns and toggles.
 const Ask* NextCounting() {
-  for (const Ask& ask : S().waiting) {
-    if (ask.kind != AskKind::Follow) return &ask;
-  }
-  return nullptr;
+  const AskList& waiting = S().waiting;
+  const auto next = std::find_if(waiting.begin(), waiting.end(), Counts);
+  return next == waiting.end() ? nullptr : &*next;
 }
 
-// What an ask replaces among those waiting goes; another document keeps what it took, to give it
-// back should it open nothing.
-Replaced DropWhatItReplaces(AskKind kind, uintptr_t same) {
-  std::deque<Ask>& waiting = S().waiting;
-  if (kind == AskKind::Jump) std::erase_if(waiting, [](const Ask& ask) { return ask.kind == AskKind::Turn; });
-  // Escape stops the pages asked for and not yet shown as it stops the one on its way.
-  if (kind == AskKind::Stop)
-    std::erase_if(waiting, [](const Ask& ask) { return ask.kind == AskKind::Turn || ask.kind == AskKind::Jump; });
-  if (kind == AskKind::Document) return TakeAsksOfTheDocument(same);
-  if (kind == AskKind::Exit) {
-    waiting.clear();
-    // A folder being listed stops as well: the window goes once the opening has ended.
-    modMainStart::FolderLoadCancelled = true;
-  }
-  return {};
+// Where an ask waits: what belongs to the open document waits with what the document waiting to
+// replace it replaced; the rest in the queue.
+AskList& PlaceOf(const Ask& ask) {
+  if (!OfADocument(ask)) return S().waiting;
+  Replaced* replacer = ReplacerOfTheOpenDocument();
+  return replacer != nullptr ? replacer->asks : S().waiting;
 }
 
-// True when one more ask that counts fits under the bound, or `kind` replaces others: such an ask
-// is always kept, in the place of the last ask waiting that replaces nothing while one is left.
+// What an ask placed in `list` replaces goes; another document keeps what it took, to give it back
+// should it open nothing.
+Replaced DropWhatItReplaces(const Ask& ask, AskList& list) {
+  switch (ask.kind) {
+    case AskKind::Jump:
+      std::erase_if(list, [](const Ask& kept) { return kept.kind == AskKind::Turn; });
+      return {};
+    case AskKind::Stop:
+      // Escape stops the pages asked for and not yet shown as it stops the one on its way, wherever
+      // they wait.
+      EraseEverywhere([](const Ask& kept) { return kept.kind == AskKind::Turn || kept.kind == AskKind::Jump; });
+      return {};
+    case AskKind::Document:
+      return TakeAsksOfTheDocument(ask.same);
+    case AskKind::Exit:
+      S().waiting.clear();
+      // A folder being listed stops as well: the window goes once the opening has ended.
+      modMainStart::FolderLoadCancelled = true;
+      return {};
+    default:
+      return {};
+  }
+}
+
+size_t CountedAsks() {
+  size_t counted = 0;
+  VisitEveryList([&counted](AskList& list, Replaced*) { counted += std::count_if(list.begin(), list.end(), Counts); });
+  return counted;
+}
+
+// True when one more ask that counts fits under the bound, or `kind` replaces others.
 bool RoomFor(AskKind kind) {
-  std::deque<Ask>& waiting = S().waiting;
-  const auto counted =
-      std::count_if(waiting.begin(), waiting.end(), [](const Ask& ask) { return ask.kind != AskKind::Follow; });
-  if (static_cast<size_t>(counted) < kMostAsksWaiting) return true;
-  if (!Replaces(kind)) return false;
-  const auto last = std::find_if(waiting.rbegin(), waiting.rend(),
-                                 [](const Ask& ask) { return ask.kind != AskKind::Follow && !Replaces(ask.kind); });
-  if (last != waiting.rend()) waiting.erase(std::next(last).base());
+  return Replaces(kind) || CountedAsks() < kMostAsksWaiting;
+}
+
+// True when `ask` is kept: stored in `list`, or joined to an ask waiting.
+bool Stored(Ask& ask, AskList& list, Replaced& replaced) {
+  if (Joins(ask, list, replaced)) return true;
+  if (Counts(ask) && !RoomFor(ask.kind)) return false;
+  if (ask.kind == AskKind::Document) ask.replaced = std::make_shared<Replaced>(std::move(replaced));
+  list.push_back(std::move(ask));
   return true;
 }
 
-// True when `run` is kept: stored, or joined to an ask waiting.
-bool Stored(AskKind kind, std::function<void()>& run, uintptr_t same, Replaced& replaced) {
-  if (Joins(kind, same, run, replaced)) return true;
-  if (kind != AskKind::Follow && !RoomFor(kind)) return false;
-  Ask& ask = S().waiting.emplace_back(Ask{.kind = kind, .same = same, .run = std::move(run)});
-  if (kind == AskKind::Document) ask.replaced = std::make_shared<Replaced>(std::move(replaced));
-  return true;
-}
-
-// A jump to the page the show under way brings lets that show come: it only replaces the turns.
+// A jump to a page the show under way brings lets that show come: it only replaces the turns.
 bool StopsThePages(AskKind kind, std::optional<int16_t> page) {
   if (kind != AskKind::Jump) return Replaces(kind);
-  const std::optional<int16_t> onItsWay = PageOnItsWay();
-  return !page || !onItsWay || *page != *onItsWay;
+  return !page || !OnItsWay(*page);
 }
 
-void Keep(AskKind kind, std::function<void()> run, uintptr_t same, std::optional<int16_t> page = std::nullopt) {
-  const bool stops = StopsThePages(kind, page);
-  Replaced replaced = DropWhatItReplaces(kind, same);
+void Keep(AskKind kind, std::function<void()> run, const AskTies& ties) {
+  const bool stops = StopsThePages(kind, ties.page);
+  Ask ask{.kind = kind, .same = ties.same, .page = ties.page, .input = ties.input, .run = std::move(run)};
+  ask.document = kind == AskKind::Document ? ++S().lastNumber : S().openDocument;
+  AskList& list = PlaceOf(ask);
+  Replaced replaced = DropWhatItReplaces(ask, list);
   // Nothing gives way for an ask that is not kept.
-  if (!Stored(kind, run, same, replaced)) return;
+  if (!Stored(ask, list, replaced)) return;
   if (stops && kind != AskKind::Document) ++S().stops;
   // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
   if (stops || ReadAheadExtracting()) platform::RequestGiveUp();
@@ -272,33 +375,64 @@ void PostNextAsk() {
   tk::PostDeferred([chain = S().chain] { tk::PostOutsideHandlers([chain] { DoNextAsk(chain); }); });
 }
 
-// What the first ask does next: a hand-off's paths go one a turn, the rest waiting in the ask's
+// What the first ask does next: a repeat or a hand-off's next path, the rest waiting in the ask's
 // place, where what comes meanwhile may replace it; the ask goes with its last.
 struct NextRun {
   AskKind kind;
+  uint64_t document;
   std::function<void()> run;
   std::shared_ptr<Replaced> replaced;
   bool last;
 };
 
 NextRun TakeNextRun() {
-  std::deque<Ask>& waiting = S().waiting;
+  AskList& waiting = S().waiting;
   Ask& first = waiting.front();
-  NextRun next{first.kind, std::move(first.run), first.replaced, first.pathsTaken == first.laterPaths.size()};
-  if (next.last)
-    waiting.pop_front();
-  else
-    first.run = std::move(first.laterPaths[first.pathsTaken++]);
+  NextRun next{first.kind, first.document, nullptr, first.replaced, false};
+  if (first.repeats > 0) {
+    --first.repeats;
+    next.run = first.run;
+  } else if (first.pathsTaken < first.laterPaths.size()) {
+    next.run = std::exchange(first.run, std::move(first.laterPaths[first.pathsTaken++]));
+  } else {
+    next.run = std::move(first.run);
+    next.last = true;
+    waiting.erase(waiting.begin());
+  }
   return next;
 }
 
-// Once a document asked for has run its last path and none opened anything, what it replaced comes
-// back and the show it gave up goes on (unless the window is to close, or went).
-void AfterDocument(Replaced& replaced, const std::optional<DocumentMark>& before, bool last, uint64_t chain) {
+// Once a document asked for has run a path that opened nothing, what was asked meanwhile belongs to
+// the document that stays; after its last, what it replaced comes back (unless the window is to
+// close, or went).
+void AfterDocument(const NextRun& ask, uint64_t wasOpen, const std::optional<DocumentMark>& before, uint64_t chain) {
+  Replaced& replaced = *ask.replaced;
   if (before && MarkNow() != *before) replaced = {.opened = true};
-  if (!last || replaced.opened || ExitWaiting() || chain != S().chain) return;
+  if (replaced.opened) return;
+  StaysOpen(ask.document, wasOpen);
+  if (!ask.last || ExitWaiting() || chain != S().chain) return;
   GiveBack(replaced);
-  core::RunSkipping(ResumeGivenUpShow);
+}
+
+// Runs a document's path: meanwhile it is the document open.
+void RunDocumentPath(const NextRun& ask, uint64_t chain) {
+  Asks& asks = S();
+  const uint64_t wasOpen = std::exchange(asks.openDocument, ask.document);
+  // Once one of its paths opened something, the rest can no longer open nothing.
+  const std::optional<DocumentMark> before = ask.replaced->opened ? std::nullopt : std::optional(MarkNow());
+  {
+    const FlagFor opening(asks.runningDocument, true);
+    std::shared_ptr<Replaced> running = std::exchange(asks.runningReplaced, ask.replaced);
+    core::RunSkipping(ask.run);
+    asks.runningReplaced = std::move(running);
+  }
+  AfterDocument(ask, wasOpen, before, chain);
+}
+
+// An ask of a document that another has replaced since does nothing.
+bool StillAsked(const NextRun& ask) {
+  return ask.kind == AskKind::Exit || ask.kind == AskKind::Follow || ask.kind == AskKind::Document ||
+         ask.document == S().openDocument;
 }
 
 // One ask a turn of the loop: it may start a show of its own, which holds the rest back until it
@@ -321,22 +455,23 @@ void DoNextAsk(uint64_t chain) {
     });
     return;
   }
+  // What was asked of the document the image queue is about to show waits for it (ShowQueuedImages
+  // resumes the asks); more paths of a hand-off, another document and the exit do not.
+  if (ImageQueueRunning() && OfADocument(asks.waiting.front())) return;
   const NextRun ask = TakeNextRun();
   const Ask* next = NextCounting();
   const bool passing = ask.kind == AskKind::Turn && next != nullptr && next->kind == AskKind::Turn;
-  const bool document = ask.kind == AskKind::Document;
-  // Once one of its paths opened something, the rest can no longer open nothing.
-  const std::optional<DocumentMark> before =
-      document && !ask.replaced->opened ? std::optional(MarkNow()) : std::nullopt;
   {
     const FlagFor running(asks.running, true);
-    const FlagFor opening(asks.runningDocument, document);
-    const FlagFor turn(asks.passingTurn, passing);
-    core::RunSkipping(ask.run);
+    if (ask.kind == AskKind::Document) {
+      RunDocumentPath(ask, chain);
+    } else if (StillAsked(ask)) {
+      const FlagFor turn(asks.passingTurn, passing);
+      core::RunSkipping(ask.run);
+    }
   }
   // The last of the turns has shown where they got to.
   if (!passing && ask.kind != AskKind::Follow) asks.turnedTo.reset();
-  if (document) AfterDocument(*ask.replaced, before, ask.last, chain);
   // The read-ahead gave way to the reader; it goes on once nothing the reader asked waits.
   if (asks.waiting.empty())
     ResumeReadAheadResults();
@@ -347,19 +482,19 @@ void DoNextAsk(uint64_t chain) {
 }  // namespace
 
 bool InputWaits(bool ofRunningPress) {
-  if (HeldBack()) return true;
+  if (HeldBack() || ImageQueueRunning()) return true;
   if (ofRunningPress) return false;
   return S().running || !S().waiting.empty() || tk::HandlerRunning() || tk::MenuOpen();
 }
 
-void KeepAsk(AskKind kind, std::function<void()> ask, uintptr_t same, std::optional<int16_t> page) {
-  Keep(kind, std::move(ask), same, page);
+void KeepAsk(AskKind kind, std::function<void()> ask, const AskTies& ties) {
+  Keep(kind, std::move(ask), ties);
 }
 
 bool KeepWhileShowing(AskKind kind, std::function<void()> ask, std::optional<int16_t> page) {
   const bool waitsForOpening = kind == AskKind::Document || kind == AskKind::Exit;
   if (!ShowingPage && !(waitsForOpening && S().opening > 0)) return false;
-  Keep(kind, std::move(ask), 0, page);
+  Keep(kind, std::move(ask), {.page = page});
   return true;
 }
 
@@ -381,8 +516,12 @@ bool PagesHeldBack() {
   return HeldBack() || S().running || AsksWaiting();
 }
 
+bool ImageQueueWaits() {
+  return HeldBack() || S().running;
+}
+
 bool ExitWaiting() {
-  const std::deque<Ask>& waiting = S().waiting;
+  const AskList& waiting = S().waiting;
   return std::any_of(waiting.begin(), waiting.end(), [](const Ask& ask) { return ask.kind == AskKind::Exit; });
 }
 
@@ -427,9 +566,12 @@ OpeningDocument::OpeningDocument() {
   Asks& asks = S();
   ++asks.documents;
   ++asks.opening;
+  // Another document by a road of its own: what was asked of the open one goes, from the queue and
+  // from what the documents waiting would give back.
   if (!asks.runningDocument) {
+    asks.openDocument = ++asks.lastNumber;
     asks.turnedTo.reset();
-    ForgetAsksOfTheDocument(asks.waiting);
+    EraseEverywhere(OfADocument);
   }
   if (ShowingPage) platform::RequestGiveUp();
 }

@@ -34,23 +34,48 @@ enum class AskKind {
              // with what it follows, and turns and toggles look past it
 };
 
-// Whether input that comes now must wait: a show or an opening under way, asks kept earlier, a menu
-// open, or the program's code running beneath it (the input would run inside). Input on a press
-// whose handler runs, waiting for its double click, waits only for a show or an opening.
+// Whether input that comes now must wait: a show or an opening under way, a document handed over
+// waiting for the image queue to show it, asks kept earlier, a menu open, or the program's code
+// running beneath it (the input would run inside). Input on a press whose handler runs, waiting for
+// its double click, waits only for a show, an opening or the image queue.
 bool InputWaits(bool ofRunningPress = false);
-// Keeps `ask`, to be done in its turn. `same` (0: none) ties asks of a kind together: for a toggle,
-// the switch (two of the same in a run of toggles cancel out); for another document, the hand-off
-// it comes with (its paths are one list, kept as one ask whatever their number and done a path a
-// turn; another document replaces them); for a drag, its control (a later move replaces the one
-// waiting last). `page` is a jump's page, where the input tells it: a jump to the page the show
-// under way was asked for lets that show come, and only replaces the turns waiting. Past a bound
-// far beyond a reader's pace, an ask that replaces nothing is not kept and nothing gives way for
-// it; one that replaces others (a jump, Escape, another document, the exit) is always kept, in the
-// place of the last ask waiting that replaces nothing while one is left. Followers are never
-// counted. A document that opens nothing (no list started, the open document and its page list as
-// they were, nothing in the image queue) gives back what it replaced, in order, ahead of what was
-// asked after it, and the show it gave up goes on (ResumeGivenUpShow).
-void KeepAsk(AskKind kind, std::function<void()> ask, uintptr_t same = 0, std::optional<int16_t> page = std::nullopt);
+
+// The input an ask came from, as far as a repeat of it is the same: a key held down, a button
+// clicked again, the same notch of the wheel.
+struct InputKey {
+  const void* target = nullptr;
+  int kind = 0;
+  int code = 0;
+  int shift = 0;
+  int x = 0, y = 0;
+  bool operator==(const InputKey&) const = default;
+};
+
+// What ties an ask to others. `same` (0: none) ties asks of a kind together: for a toggle, the
+// switch (two of the same in a run of toggles cancel out); for another document, the hand-off it
+// comes with (its paths are one list, kept as one ask whatever their number and done a path a turn;
+// another document replaces them); for a drag, its control (a later move replaces the one waiting
+// last). `page` is a jump's page, where the input tells it: a jump to a page the show under way
+// brings lets that show come, and only replaces the turns waiting. `input`: a repeat of the ask
+// waiting last, however many come, is that same ask: a jump or Escape once, a turn or a command
+// done once more for each.
+struct AskTies {
+  uintptr_t same = 0;
+  std::optional<int16_t> page;
+  std::optional<InputKey> input;
+};
+
+// Keeps `ask`, to be done in its turn. An ask is asked of the document open when it is made: while
+// another document waits to open, it waits with what that one replaces, and once a document has
+// replaced the one it was asked of, it does nothing. Past a bound far beyond a reader's pace, an ask
+// that replaces nothing is not kept; one that replaces others (a jump, Escape, another document, the
+// exit) is always kept, and no ask kept is taken out for another. Followers are never counted. A
+// document that opens nothing (no list started, the open document and its page list as they were,
+// nothing in the image queue) gives back what it replaced, in order, ahead of what was asked after
+// it, and the show it gave up goes on (ResumeGivenUpShow) - unless another document waits, which
+// then replaces what came back as well. Escape stops the turns and jumps wherever they wait, those
+// another document would give back included.
+void KeepAsk(AskKind kind, std::function<void()> ask, const AskTies& ties = {});
 // For roads that are not the reader's input (a step of the program asks for another document or
 // the exit while a show or an opening is under way): keeps `ask` only meanwhile, with a jump's page as
 // KeepAsk takes it. True when kept.
@@ -67,6 +92,9 @@ bool KeptAskRunning();
 // Work that shows pages by itself (a timer) waits while a show, an opening or the reader's asks
 // hold the pages.
 bool PagesHeldBack();
+// The image queue shows the document handed over once no show, opening or ask is under way; the
+// asks kept meanwhile wait for it, as they were asked of what it shows.
+bool ImageQueueWaits();
 // The window is to close once what holds the asks back has ended: no page is shown meanwhile.
 bool ExitWaiting();
 // A kept turn is being done while more turns wait right behind it: it only moves the page the turns

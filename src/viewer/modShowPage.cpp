@@ -1,5 +1,6 @@
 #include "viewer/modShowPage.h"
 
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -53,7 +54,8 @@ void Tell(PageWindow& main, PagesNotice::Stage stage, int16_t first = -1, int16_
 // again; when nothing reached the screen the window is told, to put its kept caption back.
 class ShowInProgress {
  public:
-  ShowInProgress(PageWindow& main, int16_t asked) : main_(main), documents_(DocumentsOpened()), asked_(asked) {
+  ShowInProgress(PageWindow& main, int16_t asked, std::array<int16_t, 2> pages)
+      : main_(main), documents_(DocumentsOpened()), asked_(asked), pages_(pages) {
     ShowingPage = true;
     underWay = this;
     modMainStart::AutoShowTicks = 0;
@@ -77,7 +79,8 @@ class ShowInProgress {
   // The reader asked for something that replaces the show while it waited, or another document was
   // opened meanwhile (then nothing it read belongs there).
   bool GivenUp() const { return platform::GiveUpRequested() || DocumentsOpened() != documents_; }
-  int16_t Asked() const { return asked_; }
+  // The page it was asked for, or one it brings: a show of the pair brings either of its pages.
+  bool Brings(int16_t page) const { return page == asked_ || page == pages_[0] || page == pages_[1]; }
 
   // The one under way (a show never starts inside another).
   static inline const ShowInProgress* underWay = nullptr;
@@ -88,6 +91,7 @@ class ShowInProgress {
   platform::GiveUpScope mayGiveUp_;
   uint64_t documents_;
   int16_t asked_;
+  std::array<int16_t, 2> pages_;  // the page, and its partner or -1
   bool shown_ = false;
 };
 
@@ -238,7 +242,7 @@ ShowEnd PageShow::Run(int16_t asked) {
 
   // The first show of a list: nothing read ahead for an earlier list may land in this one.
   if (CurrentPage[0] == -1) CancelReadAhead();
-  ShowInProgress show(main_, asked);
+  ShowInProgress show(main_, asked, {pag_, second_});
   ahead_ = doublePage_ ? 2 : 1;
   behind_ = options_.a_bNoLookBehind ? 0 : ahead_;
   // A page asked for while another was on its way comes at once: the reader is ahead of the screen.
@@ -335,10 +339,9 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
   return end == ShowEnd::Shown || end == ShowEnd::GivenUp;
 }
 
-std::optional<int16_t> PageOnItsWay() {
+bool OnItsWay(int16_t page) {
   const ShowInProgress* show = ShowInProgress::underWay;
-  if (show == nullptr || show->GivenUp()) return std::nullopt;
-  return show->Asked();
+  return show != nullptr && !show->GivenUp() && show->Brings(page);
 }
 
 void ResumeGivenUpShow() {

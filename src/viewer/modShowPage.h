@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace viewer {
 
@@ -24,9 +23,9 @@ struct ShowPageOptions {
 // reader asked meanwhile (ReaderAsks.h).
 bool ShowPage(int16_t page, const ShowPageOptions& options = {});
 
-// The page the show under way was asked for, while it may still come: none when no show is under
-// way or it has been given up.
-std::optional<int16_t> PageOnItsWay();
+// Whether the show under way, while it may still come, was asked for `page` or brings it (either page
+// of a pair): false when no show is under way or it has been given up.
+bool OnItsWay(int16_t page);
 
 // Another document was asked for while a show of the one open waited, and it did not open: the open
 // one goes on to the page that show was bringing, unless another show came since, a jump, Escape or

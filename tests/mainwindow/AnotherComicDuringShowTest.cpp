@@ -29,6 +29,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "support/KeptAsks.h"
 #include "support/TestFolders.h"
 #include "ui/modEnqueueFromExplorer.h"
 #include "viewer/ReaderAsks.h"
@@ -423,6 +424,180 @@ TEST_F(AnotherComicDuringShowTest, AComicThatOpensNothingGivesBackTheComicItRepl
   EXPECT_EQ(modMainStart::FileList().Tag(), b);
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
   EXPECT_EQ(ShownHeight(), 22);
+}
+
+// A command of the page list's pop-up, chosen while another folder is handed over, was asked of the
+// folder it was chosen on: once that folder is replaced it does nothing; should the other open
+// nothing, it acts on the row it was chosen on.
+TEST_F(AnotherComicDuringShowTest, AListCommandChosenAsAnotherFolderIsHandedOverActsOnlyOnItsOwnFolder) {
+  const auto pictures = [this](const std::string& name, int height) {
+    const std::string path = folder + "/" + name;
+    fs::create_directories(path);
+    for (int i = 1; i <= 5; ++i)
+      EXPECT_TRUE(
+          pmtest::WriteFile(path + "/p" + std::to_string(i) + ".png", pagetest::PageBytes(10, height + i, name)));
+    return path;
+  };
+  const std::string other = pictures("other", 20);
+  const std::string none = folder + "/none";
+  fs::create_directories(none);
+  struct Case {
+    const char* name;
+    const std::string& handed;
+    bool opens;
+  };
+  const Case cases[] = {{"a folder of pictures", other, true}, {"a folder without pictures", none, false}};
+  window.refillForReal = true;
+  main.List_FP.SetHeight(30000);
+  platform::InstanceId copy = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string open = pictures("open" + std::to_string(copy), 10);
+    app::OpenPath(open, false, false, modMainStart::kLastPath, 1, false);
+    RunOut();
+    ASSERT_EQ(modMainStart::FileList().ListCount(), 5);
+    // Delete from disk, on row 4, while the other folder comes.
+    host.OnPopup([&](tk::Menu&) {
+      HandOver(c.handed, LaterCopy(++copy));
+      return &main.menuListFPBorrarDelDisco;
+    });
+    if (!c.opens) {
+      host.AnswerMsgBox(tk::vbOK);   // no pages
+      host.AnswerMsgBox(tk::vbYes);  // the deletion
+    }
+    tk::input::Reset();
+    tk::input::MousePress(main.List_FP, tk::vbRightButton, 0, 5, 3 * main.List_FP.ItemHeightPixels() + 1);
+    // What the folder asked of waits for the image queue's tick.
+    pmtest::DoKeptAsks();
+    app::timerVerImagEncoladas_Timer();
+    RunOut();
+    EXPECT_EQ(fs::exists(open + "/p4.png"), c.opens);
+    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(fs::exists(other + "/p" + std::to_string(i) + ".png")) << i;
+    ASSERT_EQ(modMainStart::FileList().ListCount(), c.opens ? 5 : 4);
+    EXPECT_EQ(modMainStart::FileList().List(0), (c.opens ? other : open) + "/p1.png");
+  }
+}
+
+// File > Extract chosen during a show of one comic while another is handed over was asked of the
+// comic on screen, which the other replaces: no dialog opens, for either.
+TEST_F(AnotherComicDuringShowTest, ACommandChosenOnAComicThatAnotherReplacesDoesNothing) {
+  const std::string a = Comic("a.cbz", "a", 4, 11), b = Comic("b.cbz", "b", 2, 22);
+  app::OpenPath(a, true, false, modMainStart::kLastPath, 1, false);
+  RunOut();
+  ASSERT_TRUE(main.menuExtraerACarpeta.Enabled());
+  extractors.during = [&] {
+    extractors.during = nullptr;
+    tk::DoEvents();
+    HandOver(b, LaterCopy(60));
+    tk::input::Command(main.menuExtraerACarpeta);
+  };
+  tk::input::Command(main.MenuSiguiente);
+  RunOut();
+  EXPECT_EQ(modMainStart::FileList().Tag(), b);
+  EXPECT_EQ(ShownHeight(), 22);
+  EXPECT_TRUE(host.ModalsShown().empty());
+}
+
+// Escape during a first page stops the turns asked before it wherever they wait, those an archive
+// handed over meanwhile took included: after its box, the comic is where Escape alone leaves it.
+TEST_F(AnotherComicDuringShowTest, EscapeStopsTheTurnsAnArchiveHandedOverTook) {
+  const std::string empty = EmptyComic();
+  modShortcutKeys::BuildShortcutTables();
+  std::array<int16_t, 2> without{};
+  int comics = 0;
+  for (const bool handOver : {false, true}) {
+    SCOPED_TRACE(handOver ? "an archive without pages handed over before Escape" : "Escape alone");
+    extractors.during = [&] {
+      extractors.during = nullptr;
+      tk::DoEvents();
+      for (int i = 0; i < 3; ++i) tk::input::KeyDown(main, tk::vk::kPageDown, 0);
+      if (handOver) {
+        host.AnswerMsgBox(tk::vbOK);
+        HandOver(empty, LaterCopy(70));
+      }
+      tk::input::KeyDown(main, tk::vk::kEscape, 0);
+    };
+    app::OpenPath(Comic("e" + std::to_string(++comics) + ".cbz", "e", 5, 11), true, false, modMainStart::kLastPath, 1,
+                  false);
+    RunOut();
+    if (handOver)
+      EXPECT_EQ(modMainStart::CurrentPage, without);
+    else
+      without = modMainStart::CurrentPage;
+    EXPECT_LE(modMainStart::CurrentPage[0], 1);
+  }
+}
+
+// A document that opens nothing while another waits gives nothing back to the comic open: the one
+// waiting replaces that too, so no page of the comic open comes between them. Should every document
+// asked for open nothing, the comic's show comes back with the turns asked of it.
+TEST_F(AnotherComicDuringShowTest, ADocumentThatOpensNothingBringsBackNoPageWhileAnotherWaits) {
+  const std::string good = Comic("good.cbz", "g", 3, 22);
+  const std::string empty = EmptyComic(), alsoEmpty = EmptyComic("also-empty.cbz");
+  modShortcutKeys::BuildShortcutTables();
+  platform::InstanceId copy = 80;
+  const auto pageDown = [this](int count) {
+    for (int i = 0; i < count; ++i) tk::input::KeyDown(main, tk::vk::kPageDown, 0);
+  };
+  // Handed over while the box of the one before is open.
+  const auto whileItsBoxIsOpen = [&](const std::string& path) {
+    host.AnswerMsgBox([&, path] {
+      HandOver(path, LaterCopy(++copy));
+      return tk::vbOK;
+    });
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> during;
+    bool goodOpens;
+    int16_t page;
+  };
+  const Case cases[] = {
+      {"Page Down x2, an empty archive, and good.cbz handed over while its box is open",
+       [&] {
+         pageDown(2);
+         whileItsBoxIsOpen(good);
+         HandOver(empty, LaterCopy(++copy));
+       },
+       true, 1},
+      {"Page Down x3, good.cbz, Page Down x2, an empty archive",
+       [&] {
+         pageDown(3);
+         HandOver(good, LaterCopy(++copy));
+         pageDown(2);
+         host.AnswerMsgBox(tk::vbOK);
+         HandOver(empty, LaterCopy(++copy));
+       },
+       true, 1},
+      {"Page Down x2, an empty archive, and another handed over while its box is open",
+       [&] {
+         pageDown(2);
+         whileItsBoxIsOpen(alsoEmpty);
+         host.AnswerMsgBox(tk::vbOK);
+         HandOver(empty, LaterCopy(++copy));
+       },
+       false, 3},
+  };
+  int comics = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string a = Comic("f" + std::to_string(++comics) + ".cbz", "f", 5, 11);
+    extractors.during = [&] {
+      extractors.during = nullptr;
+      tk::DoEvents();
+      c.during();
+    };
+    std::vector<int> heights;
+    duringShow = [&heights] { heights.push_back(ShownHeight()); };
+    app::OpenPath(a, true, false, modMainStart::kLastPath, 1, false);
+    RunOut();
+    duringShow = nullptr;
+    EXPECT_EQ(modMainStart::FileList().Tag(), c.goodOpens ? good : a);
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{c.page, -1}));
+    // Every page shown is of the comic that stays.
+    EXPECT_EQ(heights, std::vector<int>(heights.size(), c.goodOpens ? 22 : 11));
+    EXPECT_FALSE(heights.empty());
+  }
 }
 
 }  // namespace

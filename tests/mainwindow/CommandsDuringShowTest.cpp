@@ -234,4 +234,88 @@ TEST_F(CommandsDuringShowTest, ASwitchTwiceDuringAShowEndsAsWithoutOne) {
   }
 }
 
+// A key pressed again and again during a show, or held down, is one ask however many times it
+// comes: a jump or Escape once, a turn or a command once more each time. It takes out no ask kept
+// before it, turns no later key away, and a jump runs its show once.
+TEST_F(CommandsDuringShowTest, AKeyPressedAgainAndAgainIsOneAskAndCrowdsOutNothing) {
+  const auto times = [](int count, NavigationMain& f, int key) {
+    for (int i = 0; i < count; ++i) Press(f, key);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(NavigationMain&)> during;
+    std::vector<int> shown;
+    int switches;
+  };
+  const Case cases[] = {
+      {"Home 400 times, then Page Down",
+       [&](NavigationMain& f) {
+         times(400, f, tk::vk::kHome);
+         Press(f, tk::vk::kPageDown);
+       },
+       {1, 2},
+       0},
+      {"End 2000 times, then Page Up",
+       [&](NavigationMain& f) {
+         times(2000, f, tk::vk::kEnd);
+         Press(f, tk::vk::kPageUp);
+       },
+       {400, 399},
+       0},
+      {"full screen, then Home 600 times",
+       [&](NavigationMain& f) {
+         Press(f, kFullScreenKey);
+         times(600, f, tk::vk::kHome);
+       },
+       {1},
+       1},
+      {"Page Down 300 times, then Page Up",
+       [&](NavigationMain& f) {
+         times(300, f, tk::vk::kPageDown);
+         Press(f, tk::vk::kPageUp);
+       },
+       // The show under way comes: the turns count from it.
+       {2, 301},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavigationMain& form = Open(400);
+    TurnWhile(form, [&] { c.during(form); });
+    RunOut();
+    EXPECT_EQ(ShownPages(), c.shown);
+    EXPECT_EQ(form.fullScreenSwitches, c.switches);
+    shows.clear();
+  }
+}
+
+// In double page, a press on the page list's row of either page of the pair on its way lets that
+// pair come: the show is not stopped to be made again.
+TEST_F(CommandsDuringShowTest, APressOnEitherRowOfThePairOnItsWayLetsItCome) {
+  SetSlot(cfg::kDoublePageSlot, "1");
+  for (const int row : {9, 10}) {
+    SCOPED_TRACE(row);
+    NavigationMain& form = Open(10);
+    form.menuDoublePage.SetChecked(true);
+    form.List_FP.SetHeight(30000);
+    form.FP_CargarListBox();
+    uint64_t stopsBefore = 0, stopsAfter = 0;
+    extractors.during = [&] {
+      extractors.during = nullptr;
+      tk::DoEvents();
+      stopsBefore = viewer::ShowsStopped();
+      tk::input::Reset();
+      tk::input::MousePress(form.List_FP, tk::vbLeftButton, 0, 5, (row - 1) * form.List_FP.ItemHeightPixels() + 1);
+      tk::input::MouseRelease(form.List_FP, tk::vbLeftButton, 0, 5, (row - 1) * form.List_FP.ItemHeightPixels() + 1);
+      stopsAfter = viewer::ShowsStopped();
+    };
+    Press(form, tk::vk::kEnd);
+    RunOut();
+    EXPECT_EQ(stopsAfter, stopsBefore);
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{9, 10}));
+    shows.clear();
+  }
+  SetSlot(cfg::kDoublePageSlot, "0");
+}
+
 }  // namespace

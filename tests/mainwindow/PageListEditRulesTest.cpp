@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,6 +100,34 @@ TEST(PageListEditRulesTest, APageMovesOnePlaceAndAPairAWholePairWhileThereIsRoom
     SCOPED_TRACE(c.name);
     EXPECT_EQ(mainwindow::MoveTargetRow(c.target, c.count, c.later), c.to);
   }
+}
+
+// A list command that waited acts on the pages its rows named when it was chosen, wherever they
+// stand now, and on nothing once one of them has left the list.
+TEST(PageListEditRulesTest, TheRowsAskedOnAreFoundByTheirPages) {
+  using mainwindow::ListRows;
+  const ListRows asked{3, {3, 4}, {"d", "d", "e"}};
+  struct Case {
+    const char* name;
+    std::vector<std::string> now;
+    std::optional<ListRows> found;
+  };
+  const Case cases[] = {
+      {"the list as it was", {"a", "b", "c", "d", "e"}, ListRows{3, {3, 4}, asked.pages}},
+      {"a page before them removed", {"a", "c", "d", "e"}, ListRows{2, {2, 3}, asked.pages}},
+      {"the pair moved to the front", {"d", "e", "a", "b", "c"}, ListRows{0, {0, 1}, asked.pages}},
+      {"another list with as many rows", {"v", "w", "x", "y", "z"}, std::nullopt},
+      {"one of the pair gone", {"a", "b", "c", "d"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<ListRows> found = mainwindow::FindRowsAgain(asked, c.now);
+    ASSERT_EQ(found.has_value(), c.found.has_value());
+    if (!found) continue;
+    EXPECT_EQ(found->current, c.found->current);
+    EXPECT_EQ(found->marked, c.found->marked);
+  }
+  EXPECT_EQ(mainwindow::FindRowsAgain(ListRows{}, {"a"})->current, -1);
 }
 
 }  // namespace

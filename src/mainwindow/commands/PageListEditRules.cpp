@@ -15,6 +15,22 @@ ListTarget ChooseListTarget(bool onlyCurrentRow, bool customPage, int customized
   return {markedRows[0], true};
 }
 
+std::optional<ListRows> FindRowsAgain(const ListRows& asked, const std::vector<std::string>& pages) {
+  ListRows found = asked;
+  std::vector<int*> rows;
+  if (found.current != -1) rows.push_back(&found.current);
+  for (int& row : found.marked) rows.push_back(&row);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string& page = asked.pages.at(i);
+    int& row = *rows[i];
+    if (row >= 0 && static_cast<size_t>(row) < pages.size() && pages[row] == page) continue;
+    const auto at = std::find(pages.begin(), pages.end(), page);
+    if (at == pages.end()) return std::nullopt;
+    row = static_cast<int>(at - pages.begin());
+  }
+  return found;
+}
+
 bool CanRemove(ListTarget target, int count) {
   return target.index != -1 && count > (target.pair ? 2 : 1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 // The page-list commands' choices as plain functions of the list: which rows a removal, deletion
@@ -19,6 +21,17 @@ struct ListTarget {
 // marks are no page or pair on screen and give no target, as does a row outside the `count` rows.
 ListTarget ChooseListTarget(bool onlyCurrentRow, bool customPage, int customizedPage, int currentRow,
                             const std::vector<int>& markedRows, int count);
+
+// The rows a list command was asked on: the current row (-1: none) and the marked rows, with the
+// page each named then.
+struct ListRows {
+  int current = -1;
+  std::vector<int> marked;
+  std::vector<std::string> pages;  // the current row's page (when there is one), then the marked rows'
+};
+// The rows as `pages` names them now (the list's pages in order): each page where it stands now;
+// none once one of them is no longer listed.
+std::optional<ListRows> FindRowsAgain(const ListRows& asked, const std::vector<std::string>& pages);
 
 // A removal never empties the list: it needs more than one row, more than two for a pair.
 bool CanRemove(ListTarget target, int count);

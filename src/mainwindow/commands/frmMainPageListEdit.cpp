@@ -1,7 +1,10 @@
 // Editing the page list: removing pages from it, deleting their files, renaming them, moving them
 // earlier or later, adding images after the shown page, and the page list's extract items. After
 // every change the page list, the panel's lines, the page cache and CurrentPage agree.
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/FlagRaised.h"
@@ -26,6 +29,14 @@ std::vector<int> MarkedRows(const tk::ListBox& list) {
     if (list.Selected(i)) rows.push_back(i);
   }
   return rows;
+}
+
+std::vector<std::string> ListedPages() {
+  const modMainStart::IFileList& list = modMainStart::FileList();
+  std::vector<std::string> pages;
+  pages.reserve(static_cast<size_t>(list.ListCount()));
+  for (int32_t row = 0; row < list.ListCount(); ++row) pages.push_back(list.List(row));
+  return pages;
 }
 
 // The page again, even when it is the one on screen.
@@ -78,8 +89,25 @@ void frmMain::menuListFPRenameImageAll_Click() {
 }
 
 mainwindow::ListTarget frmMain::ListTargetOf(bool onlyCurrentRow, bool customPage, int16_t customizedPage) {
-  return mainwindow::ChooseListTarget(onlyCurrentRow, customPage, customizedPage, List_FP.ListIndex(),
-                                      MarkedRows(List_FP), modMainStart::FileList().ListCount());
+  const mainwindow::ListRows rows =
+      listRowsAsked_.value_or(mainwindow::ListRows{List_FP.ListIndex(), MarkedRows(List_FP)});
+  return mainwindow::ChooseListTarget(onlyCurrentRow, customPage, customizedPage, rows.current, rows.marked,
+                                      modMainStart::FileList().ListCount());
+}
+
+std::function<void()> frmMain::ListCommandAsAsked(std::function<void()> command) {
+  mainwindow::ListRows asked{List_FP.ListIndex(), MarkedRows(List_FP)};
+  const modMainStart::IFileList& pages = modMainStart::FileList();
+  const auto pageOf = [&pages](int row) { return row >= 0 && row < pages.ListCount() ? pages.List(row) : ""; };
+  if (asked.current != -1) asked.pages.push_back(pageOf(asked.current));
+  for (const int row : asked.marked) asked.pages.push_back(pageOf(row));
+  return [this, asked, command = std::move(command)] {
+    std::optional<mainwindow::ListRows> rows = mainwindow::FindRowsAgain(asked, ListedPages());
+    if (!rows) return;
+    listRowsAsked_ = std::move(rows);
+    core::RunSkipping(command);
+    listRowsAsked_.reset();
+  };
 }
 
 // --- Removing and deleting ---

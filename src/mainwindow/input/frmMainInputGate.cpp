@@ -94,6 +94,18 @@ mainwindow::InputAsk PathsAsk(const std::vector<std::string>& paths, uintptr_t s
   return {};
 }
 
+// What makes input come again as the same: a hand-off, a drop or the close is each its own.
+std::optional<viewer::InputKey> InputKeyOf(const Input& input) {
+  if (input.kind == Input::Kind::HandOff || input.kind == Input::Kind::Drop || input.kind == Input::Kind::Close)
+    return std::nullopt;
+  return viewer::InputKey{.target = input.target,
+                          .kind = static_cast<int>(input.kind),
+                          .code = input.code,
+                          .shift = input.shift,
+                          .x = static_cast<int>(std::lround(input.x)),
+                          .y = static_cast<int>(std::lround(input.y))};
+}
+
 // A key let go or a character that nothing of the window acts on: while the window waits it is let
 // go at once, and never stands in the queue.
 bool MeansNothing(const Input& input, const tk::Form& form) {
@@ -167,6 +179,8 @@ bool frmMain::KeepInput(const Input& input, std::function<void()> deliver) {
   // A recent entry opens the path it showed when clicked: an opening meanwhile reorders the list.
   if (input.kind == Input::Kind::Command && input.target->Name() == MenuReciente.Name())
     deliver = RecentEntryAsShown(input.target->Index());
-  viewer::KeepAsk(ask.kind, std::move(deliver), ask.same, ask.page);
+  if (input.kind == Input::Kind::Command && input.target->Container() == &MenuListFPPopUp)
+    deliver = ListCommandAsAsked(std::move(deliver));
+  viewer::KeepAsk(ask.kind, std::move(deliver), {.same = ask.same, .page = ask.page, .input = InputKeyOf(input)});
   return true;
 }

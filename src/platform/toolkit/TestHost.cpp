@@ -54,8 +54,10 @@ void TestHost::OpenMenu(Form& /*form*/, Menu& menu) {
 }
 
 int TestHost::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
-  int result = vbCancel;
-  if (!Pop(msgBoxAnswers_, result, "MsgBox: " + prompt)) result = (buttons & 7) == vbOKOnly ? vbOK : vbCancel;
+  std::function<int()> answer;
+  const int result = Pop(msgBoxAnswers_, answer, "MsgBox: " + prompt) ? answer()
+                     : (buttons & 7) == vbOKOnly                      ? vbOK
+                                                                      : vbCancel;
   msgBoxes_.push_back({prompt, buttons, title, result});
   return result;
 }

@@ -38,7 +38,11 @@ class TestHost : public ModalHost, public DialogService {
   // The next pop-up menu: returns the item to choose, or nullptr to close it.
   void OnPopup(std::function<Menu*(Menu& menu)> choose) { popups_.push_back(std::move(choose)); }
 
-  void AnswerMsgBox(int result) { msgBoxAnswers_.push_back(result); }
+  void AnswerMsgBox(int result) {
+    msgBoxAnswers_.push_back([result] { return result; });
+  }
+  // The next message box runs `answer` while it is open, and gives its result.
+  void AnswerMsgBox(std::function<int()> answer) { msgBoxAnswers_.push_back(std::move(answer)); }
   void AnswerInputBox(std::optional<std::string> text) { inputAnswers_.push_back(std::move(text)); }
   void AnswerOpenFile(FileDialogResult result) { openAnswers_.push_back(std::move(result)); }
   void AnswerSaveFile(FileDialogResult result) { saveAnswers_.push_back(std::move(result)); }
@@ -84,7 +88,7 @@ class TestHost : public ModalHost, public DialogService {
   Failure fail_;
   std::map<std::type_index, std::deque<std::function<void(Form&)>>> scripts_;
   std::deque<std::function<Menu*(Menu&)>> popups_;
-  std::deque<int> msgBoxAnswers_;
+  std::deque<std::function<int()>> msgBoxAnswers_;
   std::deque<std::optional<std::string>> inputAnswers_;
   std::deque<FileDialogResult> openAnswers_, saveAnswers_;
   std::deque<FolderDialogResult> folderAnswers_;
