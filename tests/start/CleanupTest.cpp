@@ -229,7 +229,7 @@ TEST_F(CleanupTest, FoldersOfEndedRunsGoAtOnce) {
          return path;
        }(),
        false},
-      {"this run's folder", modManageFiles::CreateTempFolder("PMTEMPVIDEO", true), false},
+      {"this run's folder", modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Video, true), false},
       {"a running copy's folder", Folder("PMTEMPCACHE_2_" + live + "qwErty", now), false},
       {"a name no run makes", Folder("PMTEMPXYZ" + ended + "abcdef", now), false},
       {"a file named like an ended run's folder", File("PMTEMP7Z" + ended + "file00"), false},
