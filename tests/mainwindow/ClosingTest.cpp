@@ -196,7 +196,7 @@ TEST_F(ClosingTest, AStepThatFailsDoesNotStopTheStepsAfterIt) {
       {"after an import of the settings", true, false, {"position", "rating", restart}},
   };
   stores.failing = true;
-  const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "/";
+  const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "aB3dE9/";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
@@ -299,7 +299,7 @@ TEST_F(ClosingTest, WithoutADisplayTheClosingStepsThatNeedNoWindowRunOnce) {
       {"while the unload asks for a rating", true, true, {"position", "rating"}},
       {"without a main window", false, false, {}},
   };
-  const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "/";
+  const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "aB3dE9/";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
