@@ -28,7 +28,8 @@ namespace benchopen {
 
 class ViewerRun {
  public:
-  ViewerRun() : work_(modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true)) {
+  ViewerRun()
+      : work_(modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true)) {
     if (!work_.empty()) setenv("XDG_RUNTIME_DIR", work_.c_str(), 1);
     tk::SetDialogService(&nobody_);
     tk::SetModalHost(&nobody_);

@@ -83,7 +83,7 @@ struct Start {
 inline Start StartRuns(int argc, char** argv) {
   Start start;
   if (argc > 1) start.runs = std::atoi(argv[1]);
-  start.work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMBENCH", true);
+  start.work = modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
   return start;

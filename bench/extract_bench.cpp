@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
   for (int slot : {86, 230, 290, 306, 307, 308}) modMainStart::AppConfig.ChangeSetting(slot, "0");
   modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::ArchiveKind = 1;
-  const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  const std::string work = modMainStart::TempFolder =
+      modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
   tk::ListBox& pages = resources.ListFilesToLoad;
   std::string info, presentation;
   if (work.empty() || !modUnZIP::ListZipImages(comic, pages, false, false, false, info, presentation, false, -1) ||

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: glide-window FOLDER\n");
     return 2;
   }
-  modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
   QApplication app(argc, argv);
   frmMain* main = pmtest::OpenComicWindow(argv[1], kViewWidth, kViewHeight);
   if (main == nullptr) return 1;

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   // A run of its own: it must not take the hand-off from a viewer the user has open.
-  const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  const std::string work = modMainStart::TempFolder =
+      modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
   if (work.empty()) return 1;
   setenv("XDG_RUNTIME_DIR", work.c_str(), 1);
   QApplication app(argc, argv);
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
 
   tk::DestroyAllForms();
   modXLibrary::StopGdiPlus();
-  for (const char* folder : {"PMTEMPPDF", "PMTEMPPDFb"})
+  for (const modManageFiles::WorkFolder folder :
+       {modManageFiles::WorkFolder::Pdf, modManageFiles::WorkFolder::PdfAlternate})
     modManageFiles::DeleteFolderTree(modManageFiles::MadeTempFolder(folder), false);
   modManageFiles::DeleteFolderTree(work, true);
   return shown ? 0 : 1;

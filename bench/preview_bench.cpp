@@ -203,7 +203,8 @@ int main(int argc, char** argv) {
   tk::SetScreenService(&screen);
   benchmark::Initialize(&argc, argv);
   Folder();
-  const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  const std::string work = modMainStart::TempFolder =
+      modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
   // The viewer extracts every page of the cbz itself: the worker started for it ends at once.
   modMultiThreadingExtract::WorkerProgram = "/bin/true";
   Main() = pmtest::OpenComicWindow(Folder().path + "/pages", kScreenWidth, kScreenHeight);

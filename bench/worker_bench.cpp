@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   modMainStart::OpenMode = modMainStart::OpenModes::Archive;
   modMainStart::ArchiveKind = 1;
-  const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  const std::string work = modMainStart::TempFolder =
+      modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
   modXLibrary::StartGdiPlus();
   tk::ListBox list{nullptr, "pages"};
   std::string info, presentation;

@@ -158,7 +158,7 @@ void PrepareViewer() {
   modMainStart::SearchFilterText.clear();
   modMainStart::FilterLibraryState = {0, 0};
   modMainStart::QueuedOpenPath.clear();
-  modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", false);
+  modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, false);
   viewer::ShowingPage = false;
   modXLibrary::StartGdiPlus();
 }

@@ -17,7 +17,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kWorkFolderPrefix = "PMTEMP";
 constexpr int32_t kDaysKept = 2;
 
 // The local calendar day of a moment, counted from an arbitrary fixed day.
@@ -35,26 +34,28 @@ bool IsOld(const platform::EntryStatus& status, std::chrono::system_clock::time_
   return !status.modified || DayBoundariesBetween(*status.modified, now) > kDaysKept;
 }
 
-// A folder or file a run made whose run has ended: its name carries the run's process id, and no
-// process has that id any more. A live process with it may be another program that got the id
-// again; its entry is kept all the same, and ages like any other. A link is never the run's own.
-bool IsEndedRunsEntry(std::string_view name, const platform::EntryStatus& status) {
-  if (status.isLink) return false;
-  const std::optional<long> pid =
-      status.isFolder ? modManageFiles::WorkFolderProcessId(name) : modManageFiles::WorkFileProcessId(name);
-  return pid && !platform::ProcessExists(*pid);
+// The process id of the run that made the entry: a folder or file of a name and kind the program
+// makes (the process id read strictly from the name). None for any other entry, however its name
+// begins ("PMTEMPLATES", "PMTEMP-mine.txt"): that is the user's. A link is never a run's own.
+std::optional<long> MakingRun(std::string_view name, const platform::EntryStatus& status) {
+  if (status.isLink) return std::nullopt;
+  return status.isFolder ? modManageFiles::WorkFolderProcessId(name) : modManageFiles::WorkFileProcessId(name);
 }
 
 bool IsToGo(const TempSweep& sweep, std::string_view name, const platform::EntryStatus& status) {
   // Another user's entry is theirs to keep, whatever its name.
   if (!status.exists || !status.ownedByUser) return false;
-  return (sweep.endedRuns && IsEndedRunsEntry(name, status)) || (sweep.oldEntries && IsOld(status, sweep.now));
+  const std::optional<long> run = MakingRun(name, status);
+  if (!run) return false;
+  // A live process with the run's id may be another program that got the id again: its entry is
+  // kept all the same, and ages like any other.
+  return (sweep.endedRuns && !platform::ProcessExists(*run)) || (sweep.oldEntries && IsOld(status, sweep.now));
 }
 
 // The entries to delete; none once the sweep is asked to stop.
 std::vector<std::string> EntriesToGo(const TempSweep& sweep, const std::stop_token& stop) {
   std::vector<std::string> marked;
-  platform::ScanEntries(sweep.folder, kWorkFolderPrefix,
+  platform::ScanEntries(sweep.folder, modManageFiles::kWorkFolderMark,
                         [&](std::string_view name, const platform::EntryStatus& status) {
                           if (IsToGo(sweep, name, status)) marked.push_back(sweep.folder + std::string(name));
                           return !stop.stop_requested();

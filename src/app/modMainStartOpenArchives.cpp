@@ -68,7 +68,7 @@ void ReplaceDocument(const std::string& path, const containers::ArchiveReader& r
 // The run's work folder, made when it is missing; "" when none can be made.
 const std::string& WorkFolder() {
   if (modMainStart::TempFolder.empty() || !modManageFiles::PathExists(modMainStart::TempFolder))
-    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", false);
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, false);
   return modMainStart::TempFolder;
 }
 

@@ -23,13 +23,14 @@ namespace app {
 // (negative when `later` is earlier).
 int32_t DayBoundariesBetween(std::chrono::system_clock::time_point earlier,
                              std::chrono::system_clock::time_point later);
-// The sweep of the system temporary folder: among its entries whose names begin with "PMTEMP" and
-// that belong to the user, the folders and files of runs that have ended (endedRuns: the process
-// id in the name, read strictly by modManageFiles::WorkFolderProcessId and WorkFileProcessId, names
-// no process) and the entries last changed more than 2 day boundaries before `now`, or whose time
-// cannot be read (oldEntries). A folder goes with all it holds, a link as a link, never what it
-// points to; before a run's own folder, what the records of creations in it name
-// (core::RemoveRecordedCreations): an archive a killed run was making beside the name the user chose.
+// The sweep of the system temporary folder. It takes only the user's own folders and files of a
+// name and kind a run of the program makes (a folder modManageFiles::WorkFolderProcessId reads a
+// process id from, a file WorkFileProcessId does; never a link, nor any other name, whatever it
+// begins with): those of runs that have ended (endedRuns: the id names no process) and those last
+// changed more than 2 day boundaries before `now`, or whose time cannot be read (oldEntries). A
+// folder goes with all it holds, a link inside as a link, never what it points to; before a run's
+// own folder, what the records of creations in it name (core::RemoveRecordedCreations): an archive
+// a killed run was making beside the name the user chose.
 struct TempSweep {
   std::string folder;  // with its "/"
   std::chrono::system_clock::time_point now;

@@ -24,8 +24,6 @@ std::string WorkerProgram = "/proc/self/exe";
 
 namespace {
 
-constexpr const char* kFolderPrefix = "PMTEMPCACHE_";
-
 struct Worker {
   std::string folder;
   std::unique_ptr<platform::RunningProcess> process;  // none until started, or when it could not be
@@ -69,7 +67,7 @@ void ReapEndedWorkers(bool keepCurrentFolder) {
 // The next work folder, new and empty: its name was never used before.
 std::string MakeWorkFolder() {
   ++PreExtractCount;
-  return modManageFiles::CreateTempFolder(kFolderPrefix + std::to_string(PreExtractCount) + "_", true);
+  return modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::PageCache, true, PreExtractCount);
 }
 
 std::unique_ptr<platform::RunningProcess> SpawnWorker(int16_t page, const std::string& archivePath,

@@ -6,12 +6,11 @@
 
 // The viewer's side of the background worker (modExtractionWorker): each new page list stops the
 // previous worker and, for an archive without a password that is not 7z or tar, starts a new one
-// into a fresh work folder "PMTEMPCACHE_<n>_<process id>" (and random characters) in the system
-// temporary folder. The
-// page loader and the creators take a page from that folder when the worker has written it.
-// The viewer keeps every worker it started and reaps each as soon as it ends (the event loop
-// watches it); at each start and stop it deletes what the ended ones' folders still hold; at the
-// main window's end no worker or folder outlives it.
+// into a fresh work folder (modManageFiles::WorkFolder::PageCache, "PMTEMPCACHE_<n>_", the process
+// id and random characters) in the system temporary folder. The page loader and the creators take
+// a page from that folder when the worker has written it. The viewer keeps every worker it started
+// and reaps each as soon as it ends (the event loop watches it); at each start and stop it deletes
+// what the ended ones' folders still hold; at the main window's end no worker or folder outlives it.
 namespace modMultiThreadingExtract {
 
 // The work folder of the worker started for the current page list, with its "/"; "" until the

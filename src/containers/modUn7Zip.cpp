@@ -102,7 +102,7 @@ bool FreshWorkFolder(const std::string& archivePath) {
     modManageFiles::DeleteFolderTree(Temp7ZipFolder, true);
   }
   Document() = SevenZipDocument{};
-  Temp7ZipFolder = modManageFiles::CreateTempFolder("PMTEMP7Z", false);
+  Temp7ZipFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::SevenZip, false);
   if (Temp7ZipFolder.empty()) return false;
   containers::ForgetPageUses();
   containers::UseWorkFolder(archivePath, Temp7ZipFolder, {modMainStart::TempFolder}, 0, true);

@@ -67,12 +67,27 @@ void InstallProgramIcon(const platform::XdgFolders& xdg, const core::IconDrawer&
   }
 }
 
+bool IsNumber(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether a desktop id (in lower case) is of the shape the program's ProgIDs give, this build's and
+// the older ones' alike: "pelmorad_", a number, "_", a number, ".desktop". Any other entry whose
+// name begins so is the user's (a launcher of his own, a copy he keeps) or another program's.
+bool IsOwnEntryShape(std::string_view id) {
+  if (!id.starts_with(kOwnEntryPrefix) || !id.ends_with(kDesktopSuffix)) return false;
+  id.remove_prefix(kOwnEntryPrefix.size());
+  id.remove_suffix(kDesktopSuffix.size());
+  const size_t between = id.find('_');
+  return between != std::string_view::npos && IsNumber(id.substr(0, between)) && IsNumber(id.substr(between + 1));
+}
+
 // Older entries of the program's own that no default names any more: an upgrade leaves none behind.
 void RemoveOlderOwnEntries(const platform::XdgFolders& xdg, const std::string& progId) {
   const int32_t written = core::AssociationVersionOf(progId, false);
   for (const std::string& id : platform::UserDesktopEntries(xdg)) {
     const std::string lower = Lower(id);
-    if (!lower.starts_with(kOwnEntryPrefix) || lower == DesktopIdOf(progId)) continue;
+    if (!IsOwnEntryShape(lower) || lower == DesktopIdOf(progId)) continue;
     const int32_t version = core::AssociationVersionOf(lower.substr(0, lower.size() - kDesktopSuffix.size()), false);
     if (version > 0 && version < written && !platform::NamedByAnyDefault(xdg, id))
       platform::RemoveUserDesktopEntry(xdg, id);

@@ -9,8 +9,9 @@
 // association is a desktop entry of the user's (the ProgID "Pelmorad_2_820" is the entry
 // "pelmorad_2_820.desktop"), made the default of the extension's MIME type in the user's
 // mimeapps.list; the registry's keys for extensions and ProgIDs are read from those files.
-// Associations are written, never deleted; only older entries of the program's own that no
-// default names any more are removed when a newer one is written.
+// Associations are written, never deleted; only older entries of the program's own (named exactly
+// as a ProgID of its gives, "pelmorad_<n>_<n>.desktop") that no default names any more are removed
+// when a newer one is written.
 namespace modFileAssoc {
 
 // The registry roots a caller names; only the classes root holds anything here.

@@ -121,7 +121,8 @@ void MakeFolderPath(const std::string& path) {
 
 bool TempFolderReady() {
   std::string& temp = TempFolder;
-  if (temp.empty() || !modManageFiles::PathExists(temp)) temp = modManageFiles::CreateTempFolder("PMTEMP", true);
+  if (temp.empty() || !modManageFiles::PathExists(temp))
+    temp = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
   return !temp.empty();
 }
 

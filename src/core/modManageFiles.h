@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,27 +96,38 @@ ShellCopyResult CopyOrMoveWithShellResult(core::WindowHandle owner, const std::s
 
 // --- Work folders and system folders ---
 
-// A work folder of the run (mode 0700) in the system temporary folder, with its "/", named the
-// prefix, the process id and six random characters, so that no other user can take the name
-// first; unless `tempFolderOnly`, the program folder is the fallback. A second call with the same
-// prefix gives the folder of the first back, with what it holds, while that is still a real
-// folder of ours closed to others. "" when none can be made.
-std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly);
+// The kinds of folder the program makes in the system temporary folder. One of a kind is named the
+// kind's prefix, the process id in decimal and six letters or digits (platform::kUniqueTemplate):
+// Run "PMTEMP", SevenZip "PMTEMP7Z", PageCache "PMTEMPCACHE_<n>_" (n counts the pre-extractions,
+// each of which gets a folder of its own), Pdf "PMTEMPPDF" and PdfAlternate "PMTEMPPDFb", Preview
+// "PMTEMPPREVIEW", Video "PMTEMPVIDEO", VideoInput "PMTEMPVIDEOINPUT" and VideoInputAlternate
+// "PMTEMPVIDEOINPUTb". One table makes the names and reads them back (WorkFolderProcessId), so
+// what the start's sweep takes is what the program makes, and nothing of the user's.
+enum class WorkFolder { Run, SevenZip, PageCache, Pdf, PdfAlternate, Preview, Video, VideoInput, VideoInputAlternate };
+inline constexpr int kWorkFolderKinds = static_cast<int>(WorkFolder::VideoInputAlternate) + 1;
+// How every one of those names begins.
+inline constexpr std::string_view kWorkFolderMark = "PMTEMP";
+
+// A work folder of the run (mode 0700) of that kind in the system temporary folder, with its "/",
+// so named that no other user can take the name first; unless `tempFolderOnly`, the program
+// folder is the fallback. `number` is the page cache's count (0 for the other kinds). A second call
+// for the same kind and number gives the folder of the first back, with what it holds, while that
+// is still a real folder of ours closed to others. "" when none can be made.
+std::string CreateTempFolder(WorkFolder kind, bool tempFolderOnly, int32_t number = 0);
 // The process id in the name of a folder the program makes in the system temporary folder: one
-// CreateTempFolder made (one of the program's prefixes, "PMTEMP", "PMTEMP7Z", "PMTEMPCACHE_<n>_",
-// "PMTEMPPDF", "PMTEMPPDFb", "PMTEMPPREVIEW", "PMTEMPVIDEO", "PMTEMPVIDEOINPUT",
-// "PMTEMPVIDEOINPUTb", the id in decimal and six letters or digits), or the stage the 7z and tar
-// reading unpacks into beside one (platform::sevenzip::StageNameOf). None for any other name, so a
-// name missing here only leaves its folders to age.
+// CreateTempFolder made, or the stage the 7z and tar reading unpacks into beside one
+// (platform::sevenzip::StageNameOf). None for any other name, however it begins: such a name is
+// never the program's.
 std::optional<long> WorkFolderProcessId(std::string_view name);
 // The same for a file the program made there: a stage's list of names, as older versions left it.
 std::optional<long> WorkFileProcessId(std::string_view name);
-// Whether the name is that of a run's own work folder ("PMTEMP", the id and six random
-// characters), none of the other prefixes'.
+// Whether the name is that of a run's own work folder (kind Run), none of the other kinds'.
 bool IsRunFolderName(std::string_view name);
-// The folder the last CreateTempFolder with this prefix made in this run, with its "/"; "" when
-// none was made.
-std::string MadeTempFolder(const std::string& prefix);
+// Whether the name is that of a folder CreateTempFolder makes in this process, of any kind.
+bool IsOwnWorkFolderName(std::string_view name);
+// The folder the last CreateTempFolder of this kind and number made in this run, with its "/"; ""
+// when none was made.
+std::string MadeTempFolder(WorkFolder kind, int32_t number = 0);
 // Once the program has begun to end (the main window's unload), CreateTempFolder makes no new
 // folder: it gives a folder it made before while that is still there, else "". So a page read late
 // (the read-ahead's extraction, a worker started late) cannot leave a folder behind the clean-up.

@@ -85,51 +85,63 @@ std::map<std::string, std::string>& MadeFolders() {
 
 bool workFoldersClosed = false;
 
-// The prefixes CreateTempFolder is given, longest first where one begins another; the
-// pre-extraction's ("PMTEMPCACHE_<n>_") carries a counter and is read apart.
-constexpr std::array<std::string_view, 8> kWorkFolderPrefixes = {
-    "PMTEMPVIDEOINPUTb", "PMTEMPVIDEOINPUT", "PMTEMPVIDEO", "PMTEMPPREVIEW",
-    "PMTEMPPDFb",        "PMTEMPPDF",        "PMTEMP7Z",    "PMTEMP"};
-constexpr std::string_view kCachePrefix = "PMTEMPCACHE_";
-constexpr std::string_view kRunFolderPrefix = "PMTEMP";
-constexpr size_t kRandomCharacters = 6;  // what MakeNewPrivateFolder adds
+// Each kind's prefix, after kWorkFolderMark, in the order of WorkFolder; the page cache's is
+// followed by its count and "_".
+constexpr std::array<std::string_view, kWorkFolderKinds> kKindMarks = {
+    "", "7Z", "CACHE_", "PDF", "PDFb", "PREVIEW", "VIDEO", "VIDEOINPUT", "VIDEOINPUTb"};
+// A kind without a mark of its own would pass for the run's folder.
+static_assert(std::count(kKindMarks.begin(), kKindMarks.end(), std::string_view()) == 1);
 constexpr size_t kLongestProcessId = 7;  // the kernel's highest, 4194304
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-bool IsLetterOrDigit(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool IsNumber(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
 }
 
-// The process id in what follows a prefix: the id, then the six random characters.
-std::optional<long> ProcessIdBeforeRandomPart(std::string_view rest) {
-  if (rest.size() <= kRandomCharacters) return std::nullopt;
-  const std::string_view id = rest.substr(0, rest.size() - kRandomCharacters);
-  const std::string_view random = rest.substr(id.size());
+// The beginning of every name of the kind; the page cache's count follows it.
+std::string KindPrefix(WorkFolder kind) {
+  return std::string(kWorkFolderMark) + std::string(kKindMarks[static_cast<size_t>(kind)]);
+}
+
+// What CreateTempFolder puts before the process id.
+std::string WorkFolderPrefix(WorkFolder kind, int32_t number) {
+  return kind == WorkFolder::PageCache ? KindPrefix(kind) + std::to_string(number) + "_" : KindPrefix(kind);
+}
+
+// The process id in what follows a kind's prefix: the id, then the unique part.
+std::optional<long> ProcessIdBeforeUniquePart(std::string_view rest) {
+  constexpr size_t kUnique = platform::kUniqueTemplate.size();
+  if (rest.size() <= kUnique) return std::nullopt;
+  const std::string_view id = rest.substr(0, rest.size() - kUnique);
   if (!IsNumber(id) || id.front() == '0' || id.size() > kLongestProcessId ||
-      !std::all_of(random.begin(), random.end(), IsLetterOrDigit))
+      !platform::IsUniquePart(rest.substr(id.size())))
     return std::nullopt;
   return std::stol(std::string(id));
 }
 
-// The process id in the name of a folder CreateTempFolder made.
-std::optional<long> MadeFolderProcessId(std::string_view name) {
-  if (name.starts_with(kCachePrefix)) {
-    const std::string_view rest = name.substr(kCachePrefix.size());
-    const size_t counterEnd = rest.find('_');
-    if (counterEnd == std::string_view::npos || !IsNumber(rest.substr(0, counterEnd))) return std::nullopt;
-    return ProcessIdBeforeRandomPart(rest.substr(counterEnd + 1));
+// The process id in the name of a folder of `kind`.
+std::optional<long> ProcessIdOfKind(std::string_view name, WorkFolder kind) {
+  const std::string prefix = KindPrefix(kind);
+  if (!name.starts_with(prefix)) return std::nullopt;
+  std::string_view rest = name.substr(prefix.size());
+  if (kind == WorkFolder::PageCache) {
+    const size_t countEnd = rest.find('_');
+    if (countEnd == std::string_view::npos || !IsNumber(rest.substr(0, countEnd))) return std::nullopt;
+    rest.remove_prefix(countEnd + 1);
   }
-  const auto prefix = std::find_if(kWorkFolderPrefixes.begin(), kWorkFolderPrefixes.end(),
-                                   [name](std::string_view p) { return name.starts_with(p); });
-  if (prefix == kWorkFolderPrefixes.end()) return std::nullopt;
-  return ProcessIdBeforeRandomPart(name.substr(prefix->size()));
+  return ProcessIdBeforeUniquePart(rest);
+}
+
+// The process id in the name of a folder CreateTempFolder made, of whichever kind: no name reads
+// as two kinds, since the id is all digits and every kind's mark but the run's holds a letter.
+std::optional<long> MadeFolderProcessId(std::string_view name) {
+  for (int kind = 0; kind < kWorkFolderKinds; ++kind) {
+    if (const std::optional<long> pid = ProcessIdOfKind(name, static_cast<WorkFolder>(kind))) return pid;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -141,7 +153,11 @@ std::optional<long> WorkFolderProcessId(std::string_view name) {
 }
 
 bool IsRunFolderName(std::string_view name) {
-  return name.starts_with(kRunFolderPrefix) && ProcessIdBeforeRandomPart(name.substr(kRunFolderPrefix.size()));
+  return ProcessIdOfKind(name, WorkFolder::Run).has_value();
+}
+
+bool IsOwnWorkFolderName(std::string_view name) {
+  return MadeFolderProcessId(name) == platform::CurrentProcessId();
 }
 
 std::optional<long> WorkFileProcessId(std::string_view name) {
@@ -219,7 +235,8 @@ ShellCopyResult CopyOrMoveWithShellResult(core::WindowHandle /*owner*/, const st
   return (move ? MoveItem(source, destination) : CopyItem(source, destination)) ? Done : Failed;
 }
 
-std::string CreateTempFolder(const std::string& prefix, bool tempFolderOnly) {
+std::string CreateTempFolder(WorkFolder kind, bool tempFolderOnly, int32_t number) {
+  const std::string prefix = WorkFolderPrefix(kind, number);
   const std::string root = GetSystemTempFolder();
   const std::string fallback = AddBackslash(platform::ProgramFolder());
   std::string& made = MadeFolders()[prefix];
@@ -239,8 +256,8 @@ void SetWorkFoldersClosed(bool closed) {
   workFoldersClosed = closed;
 }
 
-std::string MadeTempFolder(const std::string& prefix) {
-  const auto found = MadeFolders().find(prefix);
+std::string MadeTempFolder(WorkFolder kind, int32_t number) {
+  const auto found = MadeFolders().find(WorkFolderPrefix(kind, number));
   return found != MadeFolders().end() ? found->second : std::string();
 }
 

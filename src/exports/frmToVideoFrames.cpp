@@ -58,11 +58,11 @@ void frmToVideo::ShowOverMainWindow() {
 // The frames on screen never lie in the folder a new video empties: the names alternate.
 void frmToVideo::PrepareExtractionFolder() {
   if (!ExtractionFolder.empty() && modManageFiles::PathExists(ExtractionFolder)) return;
-  ExtractionFolder = modManageFiles::CreateTempFolder("PMTEMPVIDEOINPUT", false);
+  ExtractionFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::VideoInput, false);
   if (modMainStart::OpenMode != modMainStart::OpenModes::Video)
     modMainStart::VideoFramesFolder.clear();
   else if (modMainStart::VideoFramesFolder == ExtractionFolder)
-    ExtractionFolder = modManageFiles::CreateTempFolder("PMTEMPVIDEOINPUTb", false);
+    ExtractionFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::VideoInputAlternate, false);
   if (!ExtractionFolder.empty()) modManageFiles::DeleteFilesInFolder(ExtractionFolder);
 }
 

@@ -253,7 +253,7 @@ void frmToVideo::CreateVideoJob() {
   plan.output = m_sVideoOutput;
   int32_t W = 0, H = 0;
   FrameSize(W, H);
-  plan.workFolder = modManageFiles::CreateTempFolder("PMTEMPVIDEO", true);
+  plan.workFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Video, true);
   if (plan.workFolder.empty()) {
     lblProgreso.SetCaption(AppLanguage.GetString("PROGRESSVIDEO_ERRORPROCESSINGVIDEO"));
     return;

@@ -115,7 +115,7 @@ void frmSearchCb::PreviewSteps(PreviewRun& run) {
   lblNumImagesInput.SetCaption(manager::ImageCountLine(ListFileSelected.ListCount(), bytes));
   if (!listed || ListFileSelected.ListCount() == 0) return;
   if (preview_folder.empty() || !modManageFiles::PathExists(preview_folder))
-    preview_folder = modManageFiles::CreateTempFolder("PMTEMPPREVIEW", false);
+    preview_folder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Preview, false);
   if (preview_folder.empty()) return;
 
   ShowInfoFields(run, infoEntry);

@@ -98,9 +98,9 @@ bool CopyAll(int in, int out) {
 bool renameFailsForTests = false;
 
 constexpr const char* kTemporaryMark = ".pmtmp";
-// What follows the mark: six of these, as mkstemp draws its own.
+// What follows the mark: a unique part drawn from these, as mkstemp draws its own.
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr size_t kRandomLetters = 6;
+constexpr size_t kRandomLetters = kUniqueTemplate.size();
 
 // The folder the names MakeBeside tries for `path` lie in, opened to make entries in it by name: a
 // folder one may write but not read serves as well.
@@ -307,11 +307,15 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t max
   return status;
 }
 
+bool IsUniquePart(std::string_view text) {
+  return text.size() == kRandomLetters &&
+         std::all_of(text.begin(), text.end(), [](char c) { return kLetters.find(c) != kLetters.npos; });
+}
+
 bool EndsAsTemporaryName(std::string_view name, std::string_view marker) {
   if (name.size() <= marker.size() + kRandomLetters) return false;
-  const std::string_view letters = name.substr(name.size() - kRandomLetters);
   return name.substr(name.size() - kRandomLetters - marker.size(), marker.size()) == marker &&
-         std::all_of(letters.begin(), letters.end(), [](char c) { return kLetters.find(c) != kLetters.npos; });
+         IsUniquePart(name.substr(name.size() - kRandomLetters));
 }
 
 bool IsTemporaryName(std::string_view name, std::string_view base, std::string_view marker) {

@@ -91,6 +91,13 @@ enum class ReadStatus { Ok, NotFound, TooLarge, Failed, Stopped };
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes = 64ull << 20,
                          const std::function<bool()>& stopped = {});
 
+// What mkstemp and mkdtemp replace with six letters or digits, and MakeTemporaryBeside draws the
+// same way: the part of a name made in a shared folder that nobody can take first. Every name the
+// program makes so ends in it, and is told apart from a name of the user's by it (IsUniquePart).
+inline constexpr std::string_view kUniqueTemplate = "XXXXXX";
+// Whether `text` is such a part: six ASCII letters or digits, no more, no fewer.
+bool IsUniquePart(std::string_view text);
+
 // Whether `name` is `base`, `marker` and six letters or digits: the names MakeTemporaryBeside and
 // its kin give ("<path>.pmtmp" and six), as mkstemp gives its own. A name that goes on past them,
 // or has fewer, is someone else's ("out.cbz.pmtmp.bak").

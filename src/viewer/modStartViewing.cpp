@@ -28,7 +28,6 @@ namespace {
 constexpr int32_t kLearnBudgetMs = 1200;
 constexpr int32_t kLearnBudgetNextPrevMs = 700;
 constexpr float kFirstListPause = 0.5f;
-constexpr std::string_view kWorkFolderPrefix = "PMTEMP";
 
 uint64_t listsStarted = 0;
 
@@ -90,7 +89,7 @@ bool IsDisposableWorkFolder(const std::string& folder, const std::string& system
   const std::string path = platform::WithoutTrailingSlashes(folder);
   const std::string name = modManageFiles::GetFileName(path);
   if (path.empty() || modManageFiles::GetFolderPart(path) != systemTemp) return false;
-  if (name.size() <= kWorkFolderPrefix.size() || !name.starts_with(kWorkFolderPrefix)) return false;
+  if (!modManageFiles::IsOwnWorkFolderName(name)) return false;
   return runFolder.empty() || path != platform::WithoutTrailingSlashes(runFolder);
 }
 

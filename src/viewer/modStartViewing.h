@@ -19,8 +19,8 @@ void StartViewingList(int16_t a_iStartPage, bool a_bNoReadAhead);
 uint64_t ListsStarted();
 
 // Whether a work folder that a PDF or a video left may be deleted: it must lie directly in the
-// system temporary folder `systemTemp` (with its "/") under one of the program's "PMTEMP"
-// prefixes, and not be the run's own folder `runFolder`.
+// system temporary folder `systemTemp` (with its "/") under a name this process gives its work
+// folders (modManageFiles::IsOwnWorkFolderName), and not be the run's own folder `runFolder`.
 bool IsDisposableWorkFolder(const std::string& folder, const std::string& systemTemp, const std::string& runFolder);
 
 }  // namespace viewer

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   using namespace modMainStart;
   AppLanguage.Init();
   AppLanguage.SetLanguageSelected(0);
-  TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
   for (int slot : {86, 242, 290, 295}) AppConfig.Slot(slot) = "0";
   AppConfig.Slot(294) = "1";
   CreatePasswordMode = 1;

@@ -114,7 +114,7 @@ class ExtractPagesTest : public ArchiveTest {
   ExtractPagesTest() : resources(tk::FormOf<frmResources>()), destination(pmtest::FreshFolder("dest")) {
     modMainStart::ExtractDestFolder = destination;
     modMainStart::ExtractOverwrite = true;
-    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
     for (int slot : {86, 230, 290, 306, 307, 308}) modMainStart::AppConfig.Slot(slot) = "0";
     modMainStart::AppConfig.Slot(cfg::kSaveQualitySlot) = "1";
     modMainStart::AppConfig.Slot(cfg::kSevenZipSlot) = ziptest::SevenZipProgram();

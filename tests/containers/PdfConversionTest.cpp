@@ -111,7 +111,7 @@ TEST_F(PdfConversionTest, ConvertingAgainWhileViewingKeepsThePagesOnScreenUntilT
   Open(pdf, 1, [this](frmPDF&) { RunLoop(); });
   ASSERT_EQ(modMainStart::PdfTempFolder, WorkFolder(false));
   // A page file left behind in the other folder, hidden as a dot-file, is no page of the new run.
-  modManageFiles::CreateTempFolder("PMTEMPPDFb", true);
+  modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::PdfAlternate, true);
   pmtest::WriteFile(WorkFolder(true) + ".x-4.jpg", "");
   Strings onScreenAtSwitch;
   viewer.atStartViewing = [&] { onScreenAtSwitch = FilesIn(modMainStart::PdfTempFolder); };

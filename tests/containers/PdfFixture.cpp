@@ -50,7 +50,7 @@ ScopedPath::~ScopedPath() {
 
 PdfWindowTest::PdfWindowTest() {
   tk::Load(tk::FormOf<frmResources>());
-  modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
 }
 
 PdfWindowTest::~PdfWindowTest() {
@@ -88,7 +88,8 @@ std::string PdfWindowTest::FakeTool(const std::string& relativePath, const std::
 }
 
 std::string PdfWindowTest::WorkFolder(bool second) const {
-  return modManageFiles::MadeTempFolder(second ? "PMTEMPPDFb" : "PMTEMPPDF");
+  return modManageFiles::MadeTempFolder(second ? modManageFiles::WorkFolder::PdfAlternate
+                                               : modManageFiles::WorkFolder::Pdf);
 }
 
 Strings PdfWindowTest::PageNames() const {

@@ -237,18 +237,24 @@ TEST_F(FileAssociationsTest, RegistryReadsAnswerFromTheAssociations) {
 }
 
 // An upgrade leaves no stale entry: an older entry of the program's own goes once no default of
-// any file names it; entries that are not of that shape stay.
+// any file names it; entries that are not of that shape stay, the user's own among them however
+// their names begin and whatever digits they hold.
 TEST_F(FileAssociationsTest, OlderOwnEntriesGoOnceNoDefaultNamesThem) {
   Register("cbz", "Pelmorad_2_790");
   Register("png", "Pelmorad_2_790", {});
-  WriteIn(Applications() + "pelmorad.desktop", "[Desktop Entry]\nName=a launcher of the user's\n");
-  WriteIn(Applications() + "pelmorad_2_900.desktop", "[Desktop Entry]\nName=newer\n");
+  Register("bmp", "Pelmorad_1_5", {});
+  Register("bmp", "Pelmorad_2_800", {});
+  const char* const users[] = {"pelmorad.desktop",           "pelmorad_2_900.desktop",
+                               "pelmorad_backup1.desktop",   "pelmorad_2_790 copy.desktop",
+                               "pelmorad_2_790_old.desktop", "pelmorad_2.desktop"};
+  for (const char* entry : users) WriteIn(Applications() + entry, "[Desktop Entry]\nName=the user's\n");
   Register("cbz");
   EXPECT_TRUE(fs::exists(Applications() + "pelmorad_2_790.desktop"));  // png's default still
+  EXPECT_FALSE(fs::exists(Applications() + "pelmorad_1_5.desktop"));
   Register("png");
   EXPECT_FALSE(fs::exists(Applications() + "pelmorad_2_790.desktop"));
-  for (const char* kept : {"pelmorad.desktop", "pelmorad_2_900.desktop", "pelmorad_2_820.desktop"})
-    EXPECT_TRUE(fs::exists(Applications() + kept)) << kept;
+  for (const char* kept : users) EXPECT_TRUE(fs::exists(Applications() + kept)) << kept;
+  EXPECT_TRUE(fs::exists(Applications() + "pelmorad_2_820.desktop"));
 }
 
 // The desktop's own tools, as test tools, read what the program wrote.
@@ -302,6 +308,30 @@ TEST_F(FileAssociationsTest, RemoveAssociationsGivesBackTheFormerFiles) {
       "[Default Applications]\r\nimage/png=other.desktop\r\n\r\n# a comment\nimage/tiff=t.desktop\n"
       "[Added Associations]\nimage/png=other.desktop;\n";
   EXPECT_EQ(FilesUnder(env.home), expected);
+}
+
+// Only the names the program writes go: the user's own entries, defaults and MIME packages whose
+// names begin as the program's do stay.
+TEST_F(FileAssociationsTest, RemoveAssociationsTakesOnlyTheProgramsOwnNames) {
+  const std::string packages = xdg.dataHome + "/mime/packages/";
+  const std::vector<std::string> users = {
+      Applications() + "pelmorad.desktop", Applications() + "pelmorad_backup1.desktop",
+      Applications() + "Pelmorad_2_790 copy.desktop", Applications() + "pelmorad_2_820_mine.desktop",
+      packages + "pelmorad-mine.xml"};
+  for (const std::string& file : users) WriteIn(file, "the user's");
+  const std::string defaults = "[Default Applications]\ntext/plain=pelmorad_backup1.desktop\n";
+  pmtest::WriteFile(UserMimeapps(), defaults);
+  Register("cba");
+  Register("bmp", "Pelmorad_2_790");
+  ASSERT_TRUE(fs::exists(packages + "pelmorad-cba.xml"));
+
+  const platform::ProcessResult result = RemoveAssociations();
+  EXPECT_TRUE(result.Succeeded()) << result.output;
+  for (const std::string& file : users) EXPECT_EQ(pmtest::ReadFile(file), "the user's") << file;
+  EXPECT_EQ(pmtest::ReadFile(UserMimeapps()), defaults);
+  for (const std::string& own : {Applications() + "pelmorad_2_820.desktop", Applications() + "pelmorad_2_790.desktop",
+                                 packages + "pelmorad-cba.xml"})
+    EXPECT_FALSE(fs::exists(own)) << own;
 }
 
 // A defaults group, or the whole file, that only the program's lines made goes with them.

@@ -253,18 +253,18 @@ bool IsWorkFolderName(const std::string& folder, const std::string& root, const 
 
 TEST(WorkFolders, CreatedPrivateAndReusedWithItsContents) {
   pmtest::IsolatedEnvironment env;
-  const std::string folder = CreateTempFolder("PMTEMP", false);
+  const std::string folder = CreateTempFolder(WorkFolder::Run, false);
   EXPECT_TRUE(IsWorkFolderName(folder, env.temp, "PMTEMP")) << folder;
   EXPECT_EQ(pmtest::ModeOf(folder), 0700u);
-  EXPECT_EQ(MadeTempFolder("PMTEMP"), folder);
+  EXPECT_EQ(MadeTempFolder(WorkFolder::Run), folder);
   pmtest::WriteFile(folder + "page.jpg", "p");
-  EXPECT_EQ(CreateTempFolder("PMTEMP", false), folder);
+  EXPECT_EQ(CreateTempFolder(WorkFolder::Run, false), folder);
   EXPECT_TRUE(fs::exists(folder + "page.jpg"));
   // Another prefix, another folder; one that is gone is made anew.
-  const std::string pdf = CreateTempFolder("PMTEMPPDF", true);
+  const std::string pdf = CreateTempFolder(WorkFolder::Pdf, true);
   EXPECT_TRUE(IsWorkFolderName(pdf, env.temp, "PMTEMPPDF")) << pdf;
   fs::remove_all(pdf);
-  const std::string again = CreateTempFolder("PMTEMPPDF", true);
+  const std::string again = CreateTempFolder(WorkFolder::Pdf, true);
   EXPECT_TRUE(IsWorkFolderName(again, env.temp, "PMTEMPPDF")) << again;
   EXPECT_TRUE(fs::is_directory(again));
 }
@@ -299,7 +299,7 @@ TEST(WorkFolders, NamesTakenFirstArePassedOver) {
     const std::string planted = env.temp + "/PMTEMP" + std::to_string(getpid());
     const std::string elsewhere = pmtest::FreshFolder("elsewhere");
     c.plant(planted, elsewhere);
-    const std::string folder = CreateTempFolder("PMTEMP", true);
+    const std::string folder = CreateTempFolder(WorkFolder::Run, true);
     EXPECT_TRUE(IsWorkFolderName(folder, env.temp, "PMTEMP")) << folder;
     EXPECT_EQ(pmtest::ModeOf(folder), 0700u);
     EXPECT_TRUE(fs::is_empty(elsewhere));
@@ -309,8 +309,8 @@ TEST(WorkFolders, NamesTakenFirstArePassedOver) {
 TEST(WorkFolders, TheProgramFolderStandsInWhenTheTemporaryFolderCannotBeUsed) {
   pmtest::IsolatedEnvironment env;
   setenv("TMPDIR", (env.temp + "/missing").c_str(), 1);
-  EXPECT_EQ(CreateTempFolder("PMTEMP7Z", true), "");
-  EXPECT_TRUE(IsWorkFolderName(CreateTempFolder("PMTEMP7Z", false), env.program, "PMTEMP7Z"));
+  EXPECT_EQ(CreateTempFolder(WorkFolder::SevenZip, true), "");
+  EXPECT_TRUE(IsWorkFolderName(CreateTempFolder(WorkFolder::SevenZip, false), env.program, "PMTEMP7Z"));
 }
 
 TEST(WorkFolders, SystemFolders) {
@@ -349,14 +349,19 @@ std::string StageBeside(const std::string& folder) {
 // stage's list), and nothing else may pass for one.
 TEST(WorkFolders, TheProcessIdIsReadBackFromTheName) {
   pmtest::IsolatedEnvironment env;
-  for (const char* prefix : {"PMTEMP", "PMTEMP7Z", "PMTEMPCACHE_1_", "PMTEMPCACHE_305_", "PMTEMPPDF", "PMTEMPPDFb",
-                             "PMTEMPPREVIEW", "PMTEMPVIDEO", "PMTEMPVIDEOINPUT", "PMTEMPVIDEOINPUTb"}) {
-    SCOPED_TRACE(prefix);
-    const std::string folder = CreateTempFolder(prefix, true);
-    ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(WorkFolderProcessId(GetFileName(folder.substr(0, folder.size() - 1))), getpid());
+  for (int kind = 0; kind < kWorkFolderKinds; ++kind) {
+    for (const int32_t number : {1, 305}) {
+      const std::string folder = CreateTempFolder(static_cast<WorkFolder>(kind), true, number);
+      SCOPED_TRACE(folder);
+      ASSERT_FALSE(folder.empty());
+      const std::string name = GetFileName(folder.substr(0, folder.size() - 1));
+      EXPECT_TRUE(name.starts_with(kWorkFolderMark));
+      EXPECT_EQ(WorkFolderProcessId(name), getpid());
+      EXPECT_TRUE(IsOwnWorkFolderName(name));
+      EXPECT_EQ(IsRunFolderName(name), static_cast<WorkFolder>(kind) == WorkFolder::Run);
+    }
   }
-  const std::string sevenZip = CreateTempFolder("PMTEMP7Z", true);
+  const std::string sevenZip = CreateTempFolder(WorkFolder::SevenZip, true);
   const std::string stage = StageBeside(sevenZip.substr(0, sevenZip.size() - 1)), list = stage + ".list";
   EXPECT_EQ(WorkFolderProcessId(stage), getpid()) << stage;
   EXPECT_EQ(WorkFileProcessId(list), getpid()) << list;

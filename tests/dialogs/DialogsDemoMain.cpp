@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: dialogs_demo <comic.cbz> <typed> <id>\n");
     return 2;
   }
-  const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  const std::string work = modMainStart::TempFolder =
+      modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
   frmMain* main = pmtest::OpenComicWindow(argv[1], 900, 640);
   if (main == nullptr || !viewer::ShowPage(1, {.a_bNoLookBehind = true})) {
     std::fprintf(stderr, "dialogs_demo: %s shows no page\n", argv[1]);

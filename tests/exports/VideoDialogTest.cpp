@@ -3,6 +3,7 @@
 // Cancel, Esc and Ctrl+Enter do with and without a running job.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -424,7 +425,8 @@ TEST_F(VideoDialog, TheChoicesEnableAndShowTheirControls) {
 }
 
 TEST_F(VideoDialog, CancelDeletesTheProbesFolderAndEscLeavesIt) {
-  const std::string probe = modManageFiles::GetSystemTempFolder() + "PMTEMPVIDEOINPUT4242/";
+  const std::string probe =
+      modManageFiles::GetSystemTempFolder() + "PMTEMPVIDEOINPUT" + std::to_string(getpid()) + "aB3dE9/";
   const std::string outside = pmtest::FreshFolder("PMTEMPVIDEOINPUT") + "/";
   struct Case {
     const char* name;

@@ -145,7 +145,8 @@ TEST_F(VideoFrames, FramesReplaceTheDocumentInNaturalOrderAfterTheOldFolderIsGon
   frames = {"1.png", "10.png", "2.png", ".hidden.png", "notes.txt"};
   modMainStart::OpenMode = kVideoFrames;
   // The frames shown before, in a work folder of their own that the new list no longer needs.
-  const std::string old = modManageFiles::GetSystemTempFolder() + "PMTEMPVIDEOold" + std::to_string(getpid()) + "/";
+  const std::string old =
+      modManageFiles::GetSystemTempFolder() + "PMTEMPVIDEOINPUT" + std::to_string(getpid()) + "oLd000/";
   std::filesystem::create_directories(old);
   ASSERT_TRUE(pmtest::WriteFile(old + "00001.png", "old frame"));
   modMainStart::VideoFramesFolder = old;

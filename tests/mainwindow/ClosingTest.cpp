@@ -61,7 +61,7 @@ class ClosingTest : public MainWindowTest {
   ClosingTest() {
     modMainStart::AppConfig.ConfigFile.b_SetPath(path, false, true);
     modMainStart::AppConfig.WriteAll();
-    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
     // The program started anew takes its place in the steps' log; the ASCII-art library is freed
     // last, after it.
     processes.StandIn(fs::path(Program()).filename().string(),
@@ -196,12 +196,12 @@ TEST_F(ClosingTest, AStepThatFailsDoesNotStopTheStepsAfterIt) {
       {"after an import of the settings", true, false, {"position", "rating", restart}},
   };
   stores.failing = true;
-  const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "/";
+  const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "aB3dE9/";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
     frmMain& form = ShowingComic(3);
-    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
     pmtest::WriteFile(modMainStart::TempFolder + "p04.pmtmp.jpg", "half a page");
     fs::create_directories(pdf);
     pmtest::WriteFile(pdf + "1.png", "page");
@@ -247,7 +247,7 @@ TEST_F(ClosingTest, NothingReadAfterTheUnloadHasBegunMakesAWorkFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frmMain& form = ShowingComic(3);
-    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
     tk::Unload(form);
     ASSERT_EQ(WorkFoldersNow(), std::vector<std::string>{});
 
@@ -299,7 +299,7 @@ TEST_F(ClosingTest, WithoutADisplayTheClosingStepsThatNeedNoWindowRunOnce) {
       {"while the unload asks for a rating", true, true, {"position", "rating"}},
       {"without a main window", false, false, {}},
   };
-  const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "/";
+  const std::string pdf = modManageFiles::GetSystemTempFolder() + "PMTEMPPDF" + std::to_string(getpid()) + "aB3dE9/";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
@@ -307,13 +307,13 @@ TEST_F(ClosingTest, WithoutADisplayTheClosingStepsThatNeedNoWindowRunOnce) {
     modManageFiles::SetWorkFoldersClosed(false);
     frmMain* form = c.mainWindow ? &ShowingComic(3) : nullptr;
     if (form != nullptr) modEnqueueFromExplorer::StoreActiveWindowHandle(form->hWnd());
-    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
     pmtest::WriteFile(modMainStart::TempFolder + "p04.pmtmp.jpg", "half a page");
     fs::create_directories(pdf);
     pmtest::WriteFile(pdf + "1.png", "page");
     modMainStart::PdfTempFolder = pdf;
     // The comic manager's preview, open as the display goes.
-    const std::string preview = modManageFiles::CreateTempFolder("PMTEMPPREVIEW", false);
+    const std::string preview = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Preview, false);
     pmtest::WriteFile(preview + "cover.jpg", "cover");
     modMainStart::SessionComicsOpened = 1;
     OnDisk({{63, "4"}, {96, ""}, {97, ""}});

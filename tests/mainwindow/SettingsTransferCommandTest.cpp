@@ -55,7 +55,7 @@ class SettingsTransferCommandTest : public MainWindowTest {
     std::filesystem::create_directories(folder);
     modMainStart::AppConfig.ConfigFile.b_SetPath(cfg, false, true);
     modMainStart::AppConfig.WriteAll();
-    modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+    modMainStart::TempFolder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
     pmtest::WriteFile(folder + "/cbpos.pmp", "11 4\r\n");
     pmtest::WriteFile(folder + "/managcbstate.pmr", "0*0\r\n");
     processes.StandIn(std::filesystem::path(platform::RunningProgramFile()).filename().string(),

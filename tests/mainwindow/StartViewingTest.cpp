@@ -4,6 +4,7 @@
 #include "viewer/modStartViewing.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -536,9 +537,9 @@ TEST_F(StartViewingTest, TheFirstListBindsSixSlotsAndLaterListsEmptyThem) {
 TEST_F(StartViewingTest, OnlyTheProgramsOwnWorkFoldersOfAPdfOrAVideoAreDeleted) {
   pmtest::IsolatedEnvironment environment;
   Window();
-  const std::string temp = environment.temp + "/";
-  const std::string inHome = environment.home + "/PMTEMPPDF777";
-  const std::string frames = temp + "PMTEMPVIDEO777";
+  const std::string temp = environment.temp + "/", pid = std::to_string(getpid());
+  const std::string inHome = environment.home + "/PMTEMPPDF" + pid + "aB3dE9";
+  const std::string frames = temp + "PMTEMPVIDEO" + pid + "aB3dE9";
   for (const std::string& folder : {inHome, frames}) {
     fs::create_directories(folder);
     ASSERT_TRUE(pmtest::WriteFile(folder + "/1.jpg", "page"));
@@ -551,7 +552,7 @@ TEST_F(StartViewingTest, OnlyTheProgramsOwnWorkFoldersOfAPdfOrAVideoAreDeleted) 
   EXPECT_FALSE(fs::exists(frames));
 
   // The run's own folder is not a PDF's to delete.
-  modMainStart::TempFolder = temp + "PMTEMP777/";
+  modMainStart::TempFolder = temp + "PMTEMP" + pid + "q7Rt2x/";
   fs::create_directories(modMainStart::TempFolder);
   modMainStart::PdfTempFolder = modMainStart::TempFolder;
   viewer::StartViewingList(1, false);

@@ -104,10 +104,13 @@ TEST(DiskBudget, AClaimOfAProcessThatDiedCountsNothingAndGoes) {
   const std::string live = budget.ledger + "/pmclaim-" + std::to_string(getpid()) + "-99";
   std::ofstream(live).close();
   fs::resize_file(live, 1000);
-  // An archive's own file of that name, deeper down, is no claim.
+  // An archive's own file of that name, deeper down, is no claim; nor is a page beside the claims
+  // whose name only begins like one.
   const std::string ownFile = budget.ledger + "/Book/pmclaim-" + std::to_string(child) + "-1";
   fs::create_directories(budget.ledger + "/Book");
   std::ofstream(ownFile).close();
+  const std::string page = budget.ledger + "/pmclaim-" + std::to_string(child) + "-1.jpg";
+  std::ofstream(page).close();
   // A look only measures: nothing goes.
   EXPECT_EQ(platform::FolderBytes({budget.ledger}), 10000u);
   EXPECT_TRUE(fs::exists(stale));
@@ -116,6 +119,7 @@ TEST(DiskBudget, AClaimOfAProcessThatDiedCountsNothingAndGoes) {
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(live));
   EXPECT_TRUE(fs::exists(ownFile));
+  EXPECT_TRUE(fs::exists(page));
 }
 
 TEST(DiskBudget, FilesAreFreedUntilTheClaimFitsAndNoFurther) {

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: transition_sheets <comic.cbz> <folder>\n");
     return 2;
   }
-  const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  const std::string work = modMainStart::TempFolder =
+      modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
   frmMain* main = pmtest::OpenComicWindow(argv[1], kViewWidth, kViewHeight);
   if (main == nullptr || modMainStart::FileList().ListCount() < 2 || !viewer::ShowPage(1, {.a_bNoLookBehind = true})) {
     std::fprintf(stderr, "transition_sheets: %s gave fewer than two pages\n", argv[1]);

@@ -109,6 +109,11 @@ class CleanupTest : public testing::Test {
   pmtest::IsolatedEnvironment environment;
 };
 
+// A name the program gives a work folder, of this process, which runs: only its age counts.
+std::string OwnShape(const std::string& prefix, const std::string& unique) {
+  return prefix + std::to_string(getpid()) + unique;
+}
+
 TEST_F(CleanupTest, DeletesOurOldEntriesWhole) {
   const Time now = Local(2026, 5, 4, 0, 0, 30);
   const std::string elsewhere = pmtest::FreshFolder("elsewhere");
@@ -119,39 +124,97 @@ TEST_F(CleanupTest, DeletesOurOldEntriesWhole) {
     bool deleted;
   };
   const Case cases[] = {
-      {"changed 2 day boundaries ago", Folder("PMTEMP111", Local(2026, 5, 2, 0, 0)), false},
-      {"changed on the 1st, on the 4th", Folder("PMTEMP222", Local(2026, 5, 1, 23, 59)), true},
-      {"a plain file",
+      {"changed 2 day boundaries ago", Folder(OwnShape("PMTEMP", "aaa111"), Local(2026, 5, 2, 0, 0)), false},
+      {"changed on the 1st, on the 4th",
        [&] {
-         const std::string path = Temp() + "PMTEMPCACHE_1_333";
+         const std::string path = Folder(OwnShape("PMTEMP", "bbb222"), Local(2026, 5, 1, 23, 59));
+         fs::create_directories(path + "/deep/er");
+         pmtest::WriteFile(path + "/deep/er/page.jpg", "jpeg");
+         fs::create_directory_symlink(elsewhere, path + "/deep/outside");
+         SetChanged(path, Local(2026, 5, 1, 23, 59));
+         return path;
+       }(),
+       true},
+      {"a stage's list of names, a file",
+       [&] {
+         const std::string path = Temp() + OwnShape("PMTEMP7Z", "ccc333") + ".stage-x1Y2z3.list";
          pmtest::WriteFile(path, "x");
          SetChanged(path, Local(2026, 4, 1, 12, 0));
          return path;
        }(),
        true},
-      {"a link to a folder elsewhere",
+      {"a link of a work folder's name, to a folder elsewhere",
        [&] {
-         const std::string path = Temp() + "PMTEMPlink";
+         const std::string path = Temp() + OwnShape("PMTEMPPDF", "ddd444");
          fs::create_directory_symlink(elsewhere, path);
          SetChanged(path, Local(2026, 4, 1, 12, 0));
          return path;
        }(),
-       true},
-      {"another prefix", Folder("PMTMP444", Local(2026, 1, 1, 0, 0)), false},
-      {"the prefix in other letters", Folder("pmtemp555", Local(2026, 1, 1, 0, 0)), false},
-      {"changed this morning", Folder("PMTEMPPDF666", Local(2026, 5, 4, 0, 0)), false},
+       false},
+      {"another prefix", Folder("PMTMP" + std::to_string(getpid()) + "eee555", Local(2026, 1, 1, 0, 0)), false},
+      {"the prefix in other letters", Folder(OwnShape("pmtemp", "fff666"), Local(2026, 1, 1, 0, 0)), false},
+      {"changed this morning", Folder(OwnShape("PMTEMPPDF", "ggg777"), Local(2026, 5, 4, 0, 0)), false},
   };
   app::SweepTempFolder(Sweep(Temp(), now, false, true));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Exists(c.entry), !c.deleted);
   }
-  // The link went as a link: what it pointed to is whole.
+  // Links went, or stayed, as links: what they pointed to is whole.
   EXPECT_EQ(pmtest::ReadFile(elsewhere + "/keep.txt"), "mine");
   // On the 3rd the 1st is only two day boundaries back.
-  const std::string kept = Folder("PMTEMP777", Local(2026, 5, 1, 0, 0));
+  const std::string kept = Folder(OwnShape("PMTEMP", "hhh888"), Local(2026, 5, 1, 0, 0));
   app::SweepTempFolder(Sweep(Temp(), Local(2026, 5, 3, 23, 59, 59), false, true));
   EXPECT_TRUE(Exists(kept + "/page.jpg"));
+}
+
+// Age alone takes nothing of the user's: the user's own entries whose names begin like the work
+// folders' stay, however old, and so does every name the program does not make exactly. Every
+// kind of work folder the program makes, old, goes, with what it holds.
+TEST_F(CleanupTest, OldEntriesGoOnlyUnderTheNamesTheProgramMakes) {
+  const Time now = std::chrono::system_clock::now();
+  const Time threeDaysAgo = now - std::chrono::hours(72);
+  const std::string pid = std::to_string(getpid());
+  const auto aged = [&](const std::string& path) {
+    SetChanged(path, threeDaysAgo);
+    return path;
+  };
+  const auto file = [&](const std::string& name) { return aged(File(name)); };
+  const auto folder = [&](const std::string& name) { return Folder(name, threeDaysAgo); };
+  const std::vector<std::string> users = {
+      file("PMTEMPLATE-notes.txt"),
+      file("PMTEMP-mine.txt"),
+      [&] {
+        const std::string path = Temp() + "PMTEMPLATES";
+        fs::create_directories(path + "/sub");
+        pmtest::WriteFile(path + "/sub/important.txt", "keep me");
+        aged(path + "/sub/important.txt");
+        aged(path + "/sub");
+        return aged(path);
+      }(),
+      folder("PMTEMP4711"),                                   // an id alone, as very old versions named
+      folder("PMTEMPabcdef"),                                 // no id
+      folder("PMTEMP" + pid + "abcdefgh"),                    // a unique part too long
+      folder("PMTEMP" + pid + "abc-ef"),                      // not letters or digits
+      folder("PMTEMPXYZ" + pid + "abcdef"),                   // a kind the program has not
+      folder("PMTEMPCACHE_" + pid + "abcdef"),                // the page cache's without its count
+      file("PMTEMPPDF" + pid + "abcdef"),                     // a file under a folder's name
+      folder("PMTEMP7Z" + pid + "abcdef.stage-x1Y2z3.list"),  // a folder under a file's name
+      file("PMTEMP7Z" + pid + "abcdef.stage-x1Y2z3.bak"),
+  };
+  std::vector<std::string> ours;
+  for (int kind = 0; kind < modManageFiles::kWorkFolderKinds; ++kind) {
+    const std::string made = modManageFiles::CreateTempFolder(static_cast<modManageFiles::WorkFolder>(kind), true, 2);
+    ASSERT_FALSE(made.empty());
+    pmtest::WriteFile(made + "page.jpg", "jpeg");
+    ours.push_back(aged(platform::WithoutTrailingSlashes(made)));
+  }
+  ours.push_back(folder("PMTEMP7Z" + pid + "aB3dE9.stage-x1Y2z3"));
+
+  app::SweepTempFolder(Sweep(Temp(), now, false, true));
+  for (const std::string& entry : users) EXPECT_TRUE(Exists(entry)) << entry;
+  EXPECT_EQ(pmtest::ReadFile(Temp() + "PMTEMPLATES/sub/important.txt"), "keep me");
+  for (const std::string& entry : ours) EXPECT_FALSE(Exists(entry)) << entry;
 }
 
 bool InMemory(const std::string&) {
@@ -181,7 +244,7 @@ TEST_F(CleanupTest, WithTmpInMemoryTheCacheFolderIsCleaned) {
 }
 
 TEST_F(CleanupTest, AnotherUsersEntryStays) {
-  const std::string theirs = Folder("PMTEMP888", Local(2026, 1, 1, 0, 0));
+  const std::string theirs = Folder(OwnShape("PMTEMP", "zzz888"), Local(2026, 1, 1, 0, 0));
   if (lchown(theirs.c_str(), 54321, 54321) != 0) GTEST_SKIP() << "only a privileged run can hand a folder over";
   app::SweepTempFolder(Sweep(Temp(), Local(2026, 5, 4, 12, 0), true, true));
   EXPECT_TRUE(Exists(theirs + "/page.jpg"));
@@ -229,7 +292,7 @@ TEST_F(CleanupTest, FoldersOfEndedRunsGoAtOnce) {
          return path;
        }(),
        false},
-      {"this run's folder", modManageFiles::CreateTempFolder("PMTEMPVIDEO", true), false},
+      {"this run's folder", modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Video, true), false},
       {"a running copy's folder", Folder("PMTEMPCACHE_2_" + live + "qwErty", now), false},
       {"a name no run makes", Folder("PMTEMPXYZ" + ended + "abcdef", now), false},
       {"a file named like an ended run's folder", File("PMTEMP7Z" + ended + "file00"), false},
@@ -538,7 +601,7 @@ TEST_F(CleanupTest, ARecordCountsOnlyWhereItsRunWroteIt) {
 TEST_F(CleanupTest, OldEntriesStayWhileAnotherCopyRuns) {
   platform::FakeClock clock(1, Local(2026, 5, 4, 12, 0));
   platform::ScopedClock scoped(clock);
-  const std::string old = Folder("PMTEMP999", Local(2026, 4, 1, 12, 0));
+  const std::string old = Folder(OwnShape("PMTEMP", "old999"), Local(2026, 4, 1, 12, 0));
   const std::string endedRun = Folder("PMTEMP" + EndedProcessId() + "xYz123", Local(2026, 5, 4, 11, 0));
   pmtest::PeerProcess other;
   ASSERT_TRUE(other.Start(0));

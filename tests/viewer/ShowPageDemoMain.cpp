@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: showpage_demo <comic.cbz> <page-1.png> <page-2.png>\n");
     return 2;
   }
-  const std::string work = modMainStart::TempFolder = modManageFiles::CreateTempFolder("PMTEMP", true);
+  const std::string work = modMainStart::TempFolder =
+      modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Run, true);
   frmMain* main = pmtest::OpenComicWindow(argv[1], 900, 640);
   if (main == nullptr || modMainStart::FileList().ListCount() < 2) {
     std::fprintf(stderr, "showpage_demo: %s gave fewer than two pages\n", argv[1]);

@@ -178,9 +178,9 @@ void frmPDF::SettleSelectedMethod() {
 
 // The pages on screen never lie in the folder a new run empties.
 void frmPDF::PrepareWorkFolder() {
-  work_folder = modManageFiles::CreateTempFolder("PMTEMPPDF", true);
+  work_folder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::Pdf, true);
   if (modMainStart::OpenMode == modMainStart::OpenModes::Pdf && modMainStart::PdfTempFolder == work_folder)
-    work_folder = modManageFiles::CreateTempFolder("PMTEMPPDFb", true);
+    work_folder = modManageFiles::CreateTempFolder(modManageFiles::WorkFolder::PdfAlternate, true);
   if (modMainStart::OpenMode != modMainStart::OpenModes::Pdf) modMainStart::PdfTempFolder.clear();
   if (!work_folder.empty()) EmptyWorkFolder(work_folder);
 }

@@ -14,7 +14,9 @@ namespace {
 
 constexpr const char* kRunFiles[] = {"ConfigPresentation.txt", "FileInfo.txt", "ImprovedByPelmorad"};
 // Each kind's two names: a new document is prepared in the one the shown pages do not use.
-constexpr const char* kAlternatingFolders[] = {"PMTEMPPDF", "PMTEMPPDFb", "PMTEMPVIDEOINPUT", "PMTEMPVIDEOINPUTb"};
+constexpr modManageFiles::WorkFolder kAlternatingFolders[] = {
+    modManageFiles::WorkFolder::Pdf, modManageFiles::WorkFolder::PdfAlternate, modManageFiles::WorkFolder::VideoInput,
+    modManageFiles::WorkFolder::VideoInputAlternate};
 
 }  // namespace
 
@@ -35,8 +37,8 @@ void CleanRunFolder(const std::string& folder, const std::string& runFolder) {
 
 std::vector<std::string> AlternatingFoldersMade() {
   std::vector<std::string> made;
-  for (const char* prefix : kAlternatingFolders) {
-    if (std::string folder = modManageFiles::MadeTempFolder(prefix); !folder.empty()) made.push_back(folder);
+  for (const modManageFiles::WorkFolder kind : kAlternatingFolders) {
+    if (std::string folder = modManageFiles::MadeTempFolder(kind); !folder.empty()) made.push_back(folder);
   }
   return made;
 }

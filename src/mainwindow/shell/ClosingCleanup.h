@@ -26,8 +26,8 @@ std::vector<std::string> AlternatingFoldersMade();
 
 // The PDF, video-frame and preview folders, and the alternates, lose their files and go when no
 // folder is left in them, so none of these names outlives the run. The 7z folder goes whole. A
-// folder is deleted only when it lies directly in `systemTemp` under a "PMTEMP" name and is not
-// the run's own `runFolder`.
+// folder is deleted only when it lies directly in `systemTemp` under a name this process gives its
+// work folders and is not the run's own `runFolder` (viewer::IsDisposableWorkFolder).
 void DeleteWorkFolders(const WorkFolders& folders, const std::string& systemTemp, const std::string& runFolder);
 
 }  // namespace mainwindow

@@ -78,7 +78,7 @@ void UnhookWindows(frmMain& main) {
 }
 
 void CleanRunFolder() {
-  mainwindow::CleanRunFolder(modMainStart::TempFolder, modManageFiles::MadeTempFolder("PMTEMP"));
+  mainwindow::CleanRunFolder(modMainStart::TempFolder, modManageFiles::MadeTempFolder(modManageFiles::WorkFolder::Run));
 }
 
 void DeleteWorkFolders() {
@@ -86,7 +86,7 @@ void DeleteWorkFolders() {
   // The manager's window may still be open (the display gone): its unload would delete the preview.
   mainwindow::DeleteWorkFolders(
       {modMainStart::PdfTempFolder, modMainStart::VideoFramesFolder, modUn7Zip::Temp7ZipFolder,
-       mainwindow::AlternatingFoldersMade(), modManageFiles::MadeTempFolder("PMTEMPPREVIEW")},
+       mainwindow::AlternatingFoldersMade(), modManageFiles::MadeTempFolder(modManageFiles::WorkFolder::Preview)},
       modManageFiles::GetSystemTempFolder(), modMainStart::TempFolder);
 }
 

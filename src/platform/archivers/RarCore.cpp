@@ -184,7 +184,7 @@ int WriteData(archive* reader, int fd, const RarFileHeader* expected, uint64_t s
 
 int WriteThroughTemporary(archive* reader, const std::string& target, const RarFileHeader* expected, uint64_t size,
                           uint64_t maxBytes, CreationNotices* notices) {
-  std::string temporary = target + std::string(kPartMarker) + "XXXXXX";
+  std::string temporary = target + std::string(kPartMarker) + std::string(kUniqueTemplate);
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return kCreateError;
   TellMade(temporary, fd, notices);

@@ -63,16 +63,10 @@ constexpr std::string_view kListEnd = ".list";
 constexpr std::string_view kProgramList = "/list";
 constexpr std::string_view kProgramExcluded = "/excluded";
 constexpr std::string_view kProgramOutput = "/files";
-constexpr size_t kStageRandomCharacters = 6;  // what mkdtemp puts for "XXXXXX"
-
-bool IsLetterOrDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // A stage beside the folder, so no stored name can meet a staged one; a name nobody can make
 // first. "" when it cannot be made (`failure` says so).
 std::string MakeStage(const std::string& folder, std::string& failure) {
-  std::string stage = folder + std::string(kStageMark) + std::string(kStageRandomCharacters, 'X');
+  std::string stage = folder + std::string(kStageMark) + std::string(kUniqueTemplate);
   if (mkdtemp(stage.data()) != nullptr) return stage;
   failure = "The folder " + stage + " cannot be made.";
   return "";
@@ -167,10 +161,10 @@ std::optional<StageName> StageNameOf(std::string_view name) {
     name.remove_suffix(kListEnd.size());
     stage.list = true;
   }
-  if (name.size() <= kStageMark.size() + kStageRandomCharacters) return std::nullopt;
-  const std::string_view random = name.substr(name.size() - kStageRandomCharacters);
-  name.remove_suffix(kStageRandomCharacters);
-  if (!name.ends_with(kStageMark) || !std::all_of(random.begin(), random.end(), IsLetterOrDigit)) return std::nullopt;
+  if (name.size() <= kStageMark.size() + kUniqueTemplate.size()) return std::nullopt;
+  const std::string_view unique = name.substr(name.size() - kUniqueTemplate.size());
+  name.remove_suffix(kUniqueTemplate.size());
+  if (!name.ends_with(kStageMark) || !IsUniquePart(unique)) return std::nullopt;
   name.remove_suffix(kStageMark.size());
   stage.folder = name;
   return stage;

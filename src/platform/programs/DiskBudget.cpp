@@ -22,18 +22,20 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kClaimPrefix = "pmclaim-";
 
-// The process a claim was taken by, from its name: "pmclaim-PID-N".
-std::optional<pid_t> ClaimOwner(const std::string& fileName) {
-  if (!IsClaimName(fileName)) return std::nullopt;
-  const std::string rest = fileName.substr(kClaimPrefix.size());
+bool IsNumber(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process a claim was taken by, from its name, "pmclaim-PID-N" exactly as MakeClaim gives it;
+// none for any other name (an archive's page may begin so).
+std::optional<pid_t> ClaimOwner(std::string_view fileName) {
+  if (!fileName.starts_with(kClaimPrefix)) return std::nullopt;
+  const std::string_view rest = fileName.substr(kClaimPrefix.size());
   const size_t dash = rest.find('-');
-  if (dash == 0 || dash == std::string::npos) return std::nullopt;
-  pid_t pid = 0;
-  for (size_t i = 0; i < dash; ++i) {
-    if (rest[i] < '0' || rest[i] > '9' || pid > 100000000) return std::nullopt;
-    pid = pid * 10 + (rest[i] - '0');
-  }
-  return pid;
+  // Nine digits at most: any process id, and no overflow.
+  if (dash == std::string_view::npos || dash > 9 || !IsNumber(rest.substr(0, dash)) || !IsNumber(rest.substr(dash + 1)))
+    return std::nullopt;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
 }
 
 // st_blocks counts 512-byte units whatever the file system's block.
@@ -187,7 +189,7 @@ uint64_t FolderBytes(const std::vector<std::string>& folders) {
 }
 
 bool IsClaimName(const std::string& fileName) {
-  return fileName.compare(0, kClaimPrefix.size(), kClaimPrefix) == 0;
+  return ClaimOwner(fileName).has_value();
 }
 
 DiskClaim::DiskClaim(DiskClaim&& other) noexcept

@@ -71,7 +71,8 @@ struct DiskBudget {
   uint64_t floorBytes = kFreeSpaceFloor;
 };
 
-// Whether a file in a ledger is a claim (its name begins so); claims are no pages.
+// Whether a file in a ledger is a claim: "pmclaim-", a process id and a count, nothing else;
+// claims are no pages.
 bool IsClaimName(const std::string& fileName);
 
 // Room held in a ledger until Release or the end of the object.

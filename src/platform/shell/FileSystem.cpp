@@ -27,7 +27,7 @@ bool MakePrivateFolder(const std::string& path) {
 
 std::string MakeNewPrivateFolder(const std::string& parent, const std::string& prefix) {
   if (parent.empty() || prefix.find('/') != std::string::npos) return "";
-  std::string path = WithoutTrailingSlashes(parent) + "/" + prefix + "XXXXXX";
+  std::string path = WithoutTrailingSlashes(parent) + "/" + prefix + std::string(kUniqueTemplate);
   return mkdtemp(path.data()) != nullptr ? path : "";
 }
 
