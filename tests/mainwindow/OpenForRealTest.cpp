@@ -63,6 +63,12 @@ class OpenForRealTest : public pagetest::RealOpenersTest {
       decoders.Release();
     });
   }
+  // The prompts of the boxes shown since the `before`-th.
+  std::vector<std::string> BoxesSince(size_t before) const {
+    std::vector<std::string> prompts;
+    for (size_t i = before; i < host.MsgBoxes().size(); ++i) prompts.push_back(host.MsgBoxes()[i].prompt);
+    return prompts;
+  }
 
   // The page list's full paths.
   static std::vector<std::string> Pages() {
@@ -342,6 +348,43 @@ TEST_F(OpenForRealTest, AComicListedAgainAtItsLastPageIsNotLeft) {
   EXPECT_EQ(ListNames().back(), "q10.jpg");
   EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{9, -1}));
   EXPECT_NE(main.Caption().find("q9.jpg  9/10 "), std::string::npos) << main.Caption();
+}
+
+// The open comic's file removed while pages are asked of it: its going is told once, however many
+// shows meet it (each turn kept in double pages is shown); back and gone again, it is told again.
+TEST_F(OpenForRealTest, AComicRemovedWhilePagesAreAskedOfItIsToldGoneOnce) {
+  modShortcutKeys::BuildShortcutTables();
+  SetSlot(cfg::kSpreadDetectionSlot, "0");
+  const std::string gone = "s.cbz not found";
+  for (const bool doublePages : {false, true}) {
+    SCOPED_TRACE(doublePages ? "double pages" : "single pages");
+    if (main.menuDoublePage.Checked() != doublePages) main.menuDoublePage_Click();
+    const std::string comic = Comic("s.cbz", 8);
+    const std::string bytes = pmtest::ReadFile(comic);
+    const size_t boxes = host.MsgBoxes().size();
+    host.AnswerMsgBox(tk::vbOK);
+    host.AnswerMsgBox(tk::vbOK);
+    app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+    RunOut();
+    // Page Up x3 while the last page decodes, then the file goes; later a key more.
+    DuringNextShow([&] {
+      for (int i = 0; i < 3; ++i) tk::input::KeyDown(main, tk::vk::kPageUp, 0);
+      std::filesystem::remove(comic);
+    });
+    tk::input::KeyDown(main, tk::vk::kEnd, 0);
+    RunOut();
+    tk::input::KeyDown(main, tk::vk::kPageUp, 0);
+    RunOut();
+    EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{gone});
+    // Back, and gone again.
+    ASSERT_TRUE(pmtest::WriteFile(comic, bytes));
+    tk::input::KeyDown(main, tk::vk::kHome, 0);
+    RunOut();
+    std::filesystem::remove(comic);
+    tk::input::KeyDown(main, tk::vk::kPageDown, 0);
+    RunOut();
+    EXPECT_EQ(BoxesSince(boxes), (std::vector<std::string>{gone, gone}));
+  }
 }
 
 // A comic emptied in place while open keeps its pages: the read-ahead passes over them quietly, the
