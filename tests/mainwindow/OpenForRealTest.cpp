@@ -49,6 +49,12 @@ class OpenForRealTest : public pagetest::RealOpenersTest {
     modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
     modSearchCache::ResetSearchCacheState();
   }
+  // The asks kept, the read-ahead and what waits for the top of the event loop, done.
+  void Settle() {
+    RunOut();
+    tk::DoEvents();
+    RunOut();
+  }
   // Runs `during` at a turn of events inside the next show, whose page's decode waits for it.
   void DuringNextShow(std::function<void()> during) {
     decoders.Hold();
@@ -268,10 +274,8 @@ TEST_F(OpenForRealTest, AComicRenamedOverByAShorterOneIsListedAgain) {
     host.AnswerMsgBox(tk::vbOK);
     viewer::ShowPage(15);
     EXPECT_EQ(modMainStart::FileList().ListCount(), 30) << "listed again inside the show";
-    RunOut();
-    // The listing waits for the top of the event loop.
-    tk::DoEvents();
-    RunOut();
+    // The listing waits for the show's end.
+    Settle();
     ASSERT_EQ(host.MsgBoxes().size(), boxes + 1);
     EXPECT_EQ(host.MsgBoxes().back().prompt, "comic.cbz has changed on disk: its pages are listed again.");
     EXPECT_EQ(modMainStart::FileList().Tag(), comic);
@@ -308,7 +312,7 @@ TEST_F(OpenForRealTest, AComicRenamedOverIsListedAgainAtThePageTheKeysAskedFor) 
       std::filesystem::rename(other, comic);
       fourPageDowns();
     }
-    RunOut();
+    Settle();
     ASSERT_EQ(host.MsgBoxes().size(), boxes + 1);
     EXPECT_EQ(host.MsgBoxes().back().prompt, "c.cbz has changed on disk: its pages are listed again.");
     EXPECT_EQ(modMainStart::FileList().Tag(), comic);
@@ -340,7 +344,7 @@ TEST_F(OpenForRealTest, AComicListedAgainAtItsLastPageIsNotLeft) {
   const size_t boxes = host.MsgBoxes().size();
   host.AnswerMsgBox(tk::vbOK);
   tk::input::KeyDown(main, tk::vk::kPageUp, 0);
-  RunOut();
+  Settle();
   ASSERT_EQ(host.MsgBoxes().size(), boxes + 1);
   EXPECT_EQ(host.MsgBoxes().back().prompt, "d.cbz has changed on disk: its pages are listed again.");
   EXPECT_EQ(std::count(host.ModalsShown().begin(), host.ModalsShown().end(), "frmAskRating"), 0);
