@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -32,6 +33,7 @@
 #include "ui/frmResources.h"
 #include "ui/modMainStartFolders.h"
 #include "viewer/ReaderAsks.h"
+#include "viewer/modShowPage.h"
 
 namespace app {
 namespace {
@@ -313,6 +315,13 @@ void OpenWhenFree(const std::string& path, bool recursive, std::optional<platfor
   if (!viewer::KeepWhileShowing(viewer::AskKind::Document, open)) open();
 }
 
+// A listing again asked for and not done yet: asked again meanwhile, it only takes the later page.
+struct ListingAgain {
+  std::string path;
+  std::optional<int16_t> page;  // none: the page on screen when it is done
+};
+std::weak_ptr<ListingAgain> listingAgainWaiting;
+
 }  // namespace
 
 void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source, int16_t startPage, bool append) {
@@ -322,6 +331,22 @@ void OpenPath(std::string path, bool recursive, bool fromOutside, int32_t source
 
 void OpenStartPath(const std::string& path, int16_t startPage, const platform::StartIdentity& start) {
   OpenWhenFree(path, false, start, modMainStart::kMorePathsMayFollow, startPage, false);
+}
+
+void ListArchiveAgain(const std::string& path) {
+  const std::optional<int16_t> asked = viewer::PageOnItsWay();
+  if (const std::shared_ptr<ListingAgain> waiting = listingAgainWaiting.lock(); waiting && waiting->path == path) {
+    if (asked) waiting->page = asked;
+    return;
+  }
+  const auto listing = std::make_shared<ListingAgain>(ListingAgain{path, asked});
+  listingAgainWaiting = listing;
+  viewer::KeepAskFirst([listing] {
+    listingAgainWaiting.reset();
+    if (modMainStart::OpenMode != modMainStart::OpenModes::Archive || modMainStart::FileList().Tag() != listing->path)
+      return;
+    ListOpenArchiveAgain(listing->path, listing->page.value_or(modMainStart::CurrentPage[0]));
+  });
 }
 
 bool BeganBeforeTheLastStart(const platform::StartIdentity& start) {
@@ -359,6 +384,10 @@ void ProgramPathOpener::OpenPath(const std::string& path, bool recursive, bool f
 
 bool ProgramPathOpener::CanOpen(const std::string& path) {
   return CanOpenPath(path);
+}
+
+void ProgramPathOpener::ListArchiveAgain(const std::string& archive) {
+  app::ListArchiveAgain(archive);
 }
 
 bool ProgramPathOpener::OpenFolder(const std::string& folder, const std::string& selectName, bool recursive,

@@ -33,6 +33,15 @@ void OpenStartPath(const std::string& path, int16_t startPage, const platform::S
 // paths are left out, whatever they name.
 bool BeganBeforeTheLastStart(const platform::StartIdentity& start);
 
+// The open archive, changed on disk since it was listed, listed again as the same document: none of
+// the steps of leaving or opening a document run (the reading position, the rating, the recent
+// files, the info window), and what the reader asked of it stays. Its new pages show from the page
+// asked for: the page the show under way was bringing when it missed it, else the page on screen,
+// the last page when the new list is shorter. Done once the show or the command under way is over,
+// before the asks waiting (they count on that page), and only while it is still the document open;
+// asked again before then, only the page asked for moves.
+void ListArchiveAgain(const std::string& path);
+
 // A path OpenPath would open: it exists (as given or repaired), and is a folder, or a file that can
 // be read and is of a kind the program opens. Looks at the file's first bytes, never further.
 bool CanOpenPath(const std::string& path);
@@ -51,6 +60,7 @@ class ProgramPathOpener : public core::PathOpenerHooks {
   void OpenPath(const std::string& path, bool recursive, bool fromOutside, int32_t source, int16_t startPage,
                 bool append) override;
   bool CanOpen(const std::string& path) override;
+  void ListArchiveAgain(const std::string& archive) override;
   bool OpenFolder(const std::string& folder, const std::string& selectName, bool recursive, bool append,
                   int32_t source) override;
 };

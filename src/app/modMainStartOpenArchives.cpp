@@ -159,4 +159,21 @@ bool OpenArchive(const std::string& path, const std::string& extension, containe
   return listed;
 }
 
+void ListOpenArchiveAgain(const std::string& path, int16_t page) {
+  const containers::ArchiveReader& reader = containers::ArchiveReaderOfKind(modMainStart::ArchiveKind);
+  if (!reader.list) return;
+  SetHourglass();
+  modMainStart::RestoreNormalColour();
+  frmResources& resources = tk::FormOf<frmResources>();
+  std::string infoEntry, presentationEntry;
+  if (reader.list(path, resources.ListInputAux, true, true, false, infoEntry, presentationEntry)) {
+    ui::SortListNatural(resources.ListInputAux, resources.ListAuxOrdenada, resources.ListFilesToLoad);
+    modMainStart::FileList().SetTag(path);
+    const int32_t count = modMainStart::FileList().ListCount();
+    core::CurrentOpenerHooks().StartViewingList(static_cast<int16_t>(std::max(1, std::min<int32_t>(page, count))),
+                                                false);
+  }
+  ClearHourglass();
+}
+
 }  // namespace app

@@ -17,6 +17,11 @@ void OpenImage(const std::string& path, bool fromOutside, int32_t source);
 bool OpenArchive(const std::string& path, const std::string& extension, containers::ArchiveReader& reader,
                  int16_t startPage, bool fromOutside);
 
+// The open archive read again by the reader of its kind into the page list, shown from `page` (the
+// last page when the list is shorter) as StartViewingList shows a new list. A failed listing has told
+// why, and leaves the open document as it was.
+void ListOpenArchiveAgain(const std::string& path, int16_t page);
+
 // A presentation file's text: everything up to the end of PresentationBanner dropped when the
 // banner is there, the rest split at CR LF; line 1 the loop flag (anything but "0" loops), line
 // i + 1 the seconds of page i (at least 0.1; a line that is no number keeps the time before,

@@ -13,7 +13,6 @@
 #include "containers/ZipProgramMessages.h"
 #include "containers/modArchiveNames.h"
 #include "containers/modPasswords.h"
-#include "core/OpenPathSource.h"
 #include "core/PathOpenerHooks.h"
 #include "core/modArchiveInfo.h"
 #include "core/modMainStart.h"
@@ -177,33 +176,24 @@ void FollowChange(PageReader& reader, const std::string& archivePath) {
   reader.told = false;
 }
 
-// The comic is opened again as another document once no handler runs: never inside the show or
-// the command that read the page (double pages weigh a pair's pages before their show begins), and
-// only while it is still the document open.
-void ListAgainOnceFree(const std::string& archivePath) {
-  tk::PostOutsideHandlers([archivePath] {
-    if (modMainStart::OpenMode != modMainStart::OpenModes::Archive || modMainStart::FileList().Tag() != archivePath)
-      return;
-    core::CurrentPathOpenerHooks().OpenPath(archivePath, false, false, modMainStart::kLastPath,
-                                            modMainStart::CurrentPage[0], false);
-  });
-}
-
 // A page that the archive's change on disk took away is still a page (the caller leaves it in the
 // list). Told with the errors: an archive that cannot be read now says why, at every page; one
-// that was read says once that it changed, and the comic is listed again, from the page on screen.
+// that was read says once that it changed, and is listed again at the page asked for, which every
+// page missed until then tells.
 void TellMissedByChange(PageReader& reader, const std::string& archivePath, bool showErrors) {
   containers::CountPageMissedByChange();
   if (!showErrors) return;
   containers::CurrentArchiveHooks().StopAutoShow();
   if (!reader.zip.DirectoryRead()) {
     TellUnreadable(reader.zip, archivePath);
-  } else if (!std::exchange(reader.told, true)) {
+    return;
+  }
+  if (!std::exchange(reader.told, true)) {
     const std::string name = modManageFiles::GetFileName(archivePath);
     modMainStart::ShowGuardedBox(FillPlaces(ZipMessages::GetString("ARCHIVE_CHANGEDONDISK"), {name}),
                                  tk::vbExclamation);
-    ListAgainOnceFree(archivePath);
   }
+  core::CurrentPathOpenerHooks().ListArchiveAgain(archivePath);
 }
 
 }  // namespace

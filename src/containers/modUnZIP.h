@@ -56,7 +56,7 @@ bool ListZipImages(const std::string& archivePath, tk::ListBox& list, bool askPa
 // is missing after such a change is counted (containers::CountPageMissedByChange), not told as a
 // failure: with `showErrors`, an archive that cannot be read now says why (as its listing would),
 // and one that was read says once for each change, in a box naming its file, that it changed on
-// disk, and is opened again (PathOpenerHooks) at the page on screen.
+// disk, and is listed again (PathOpenerHooks::ListArchiveAgain, told at every page it misses).
 bool ExtractZipFile(const std::string& archivePath, const std::string& entryName, const std::string& folder,
                     const std::string& fileName, bool showErrors, bool useThirdReader);
 

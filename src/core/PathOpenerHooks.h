@@ -20,6 +20,10 @@ class PathOpenerHooks {
   // Whether OpenPath would open the path (it exists, can be read, is of a kind the program opens):
   // what asks for it gives way to the work under way only then.
   virtual bool CanOpen(const std::string& /*path*/) { return true; }
+  // The open archive changed on disk since it was listed, and a page asked of it is not there:
+  // it is to be listed again as the same document, at the page asked for (app::ListArchiveAgain).
+  // Told at every such page until it is done, the last one asked counting.
+  virtual void ListArchiveAgain(const std::string& /*archive*/) {}
   // Lists a folder's images as the page list (ui::OpenFolder); true when the list was
   // replaced.
   virtual bool OpenFolder(const std::string& /*folder*/, const std::string& /*selectName*/, bool /*recursive*/,

@@ -588,4 +588,9 @@ uint64_t ShowsStopped() {
   return S().stops;
 }
 
+void KeepAskFirst(std::function<void()> ask) {
+  S().waiting.push_front(Ask{.kind = AskKind::Other, .same = 0, .run = std::move(ask)});
+  ResumeReaderAsks();
+}
+
 }  // namespace viewer

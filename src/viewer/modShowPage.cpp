@@ -286,11 +286,24 @@ ShowEnd PageShow::Run(int16_t asked) {
   return ShowEnd::Shown;
 }
 
-// The archive's file went away while it was open.
+// The open archive said gone, while it stays gone and open.
+struct ToldGone {
+  std::string archive;
+  uint64_t documents;  // DocumentsOpened() then
+};
+std::optional<ToldGone> toldGone;
+
+// The archive's file went away while it was open: said once, however many pages are asked of it
+// before it is back.
 bool ArchiveVanished(PageWindow& main) {
   const std::string container = modMainStart::FileList().Tag();
-  if (modMainStart::OpenMode != modMainStart::OpenModes::Archive || modManageFiles::PathExists(container)) return false;
+  if (modMainStart::OpenMode != modMainStart::OpenModes::Archive || modManageFiles::PathExists(container)) {
+    toldGone.reset();
+    return false;
+  }
   Tell(main, PagesNotice::Stage::ArchiveGone);
+  if (toldGone && toldGone->archive == container && toldGone->documents == DocumentsOpened()) return true;
+  toldGone = ToldGone{container, DocumentsOpened()};
   modMainStart::ShowGuardedBox(modManageFiles::GetFileName(container) + AppLanguage.GetString("FRMMSGBOX_NOTFOUND"),
                                tk::vbExclamation | tk::vbOKOnly, AppLanguage.GetString("ERROR"));
   return true;

@@ -10,10 +10,10 @@
 #include "ZipTestSupport.h"
 #include "containers/DocumentReaders.h"
 #include "containers/frmPasswordInput.h"
+#include "core/PathOpenerHooks.h"
 #include "core/modMainStart.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/EventLoop.h"
-#include "support/ScopedPathOpener.h"
 #include "support/TestFolders.h"
 
 namespace archivetest {
@@ -314,8 +314,8 @@ TEST_F(ZipListerTest, AnArchiveEmptiedWhileOpenIsReadAgainOnceFilledAgain) {
 
 // A page that a change on disk took from the open comic is no missing page, and with the errors
 // the change is told: an archive that cannot be read now says why at every page; one that was
-// read says once that it changed, and the comic is opened again at the page on screen, once no
-// handler runs and while it is still the comic open.
+// read says once that it changed, and every page missed asks the opener to list it again (the
+// last one asked for counts), opening nothing.
 TEST_F(ZipListerTest, APageAChangeOnDiskTookIsToldAsTheChange) {
   FakeArchive old;
   old.entries = {{"p1.jpg", Data(std::string(100, '1'))}, {"p2.jpg", Data(std::string(100, '2'))}};
@@ -332,23 +332,22 @@ TEST_F(ZipListerTest, APageAChangeOnDiskTookIsToldAsTheChange) {
     bool renamedOver;  // else written in place
     bool showErrors;
     Texts boxes;  // of two pages asked for
-    bool openedAgain;
+    bool listedAgain;
   } cases[] = {
       {"renamed over by an archive without the page", ziptest::BuildZip(shorter), true, true, {changed}, true},
       {"the same, quietly", ziptest::BuildZip(shorter), true, false, {}, false},
       {"emptied", {}, false, true, {unknown, unknown}, false},
       {"cut short", ziptest::Bytes(oldBytes.begin(), oldBytes.begin() + 150), false, true, {cutShort, cutShort}, false},
   };
-  std::vector<std::pair<std::string, int16_t>> opened;
-  const pmtest::ScopedPathOpener opener([&opened](const std::string& p, bool, bool, int32_t, int16_t startPage, bool) {
-    opened.emplace_back(p, startPage);
-  });
-  modMainStart::CurrentPage = {2, -1};
-  modMainStart::OpenMode = modMainStart::OpenModes::Archive;
-  modMainStart::FileList().SetTag(path);
+  struct Opener : core::PathOpenerHooks {
+    void OpenPath(const std::string& p, bool, bool, int32_t, int16_t, bool) override { opened.push_back(p); }
+    void ListArchiveAgain(const std::string& archive) override { listedAgain.push_back(archive); }
+    Texts opened, listedAgain;
+  } opener;
+  const core::ScopedPathOpenerHooks openerInstalled{opener};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    opened.clear();
+    opener.listedAgain.clear();
     ASSERT_TRUE(ziptest::WriteBytes(path, oldBytes));
     ASSERT_TRUE(List(path, false, false));
     ASSERT_TRUE(ziptest::WriteBytes(c.renamedOver ? path + ".new" : path, c.now));
@@ -360,12 +359,9 @@ TEST_F(ZipListerTest, APageAChangeOnDiskTookIsToldAsTheChange) {
     EXPECT_EQ(Extract(path, "p2.jpg", false, c.showErrors), "");
     EXPECT_EQ(BoxesSince(boxes), c.boxes);
     EXPECT_EQ(containers::PagesMissedByChange(), missed + 2);
-    EXPECT_TRUE(opened.empty());
-    tk::DoEvents();
-    using Opened = std::vector<std::pair<std::string, int16_t>>;
-    const Opened expected = c.openedAgain ? Opened{{path, 2}} : Opened{};
-    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(opener.listedAgain, (c.listedAgain ? Texts{path, path} : Texts{}));
   }
+  EXPECT_TRUE(opener.opened.empty());
 }
 
 TEST_F(ZipListerTest, TheComicManagerCanGiveAPreviewListingUp) {

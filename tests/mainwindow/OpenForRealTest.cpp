@@ -2,19 +2,24 @@
 // page engine, on files made for the test (pages decoded by the fake decoders).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainWindowHooks.h"
 #include "app/modMainStartOpen.h"
 #include "containers/ZipProgramMessages.h"
 #include "containers/modManageCompressFiles.h"
+#include "core/ConfigSlotNames.h"
 #include "core/CoreHooks.h"
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
+#include "imaging/PictureCache.h"
 #include "mainwindow/MainWindowEngineFixture.h"
 #include "manager/ManagerHooks.h"
 #include "manager/StoreFiles.h"
@@ -29,6 +34,7 @@
 #include "support/EachTurn.h"
 #include "support/TestFolders.h"
 #include "ui/frmResources.h"
+#include "viewer/modPageCache.h"
 #include "viewer/modShowPage.h"
 #include "viewer/modViewerState.h"
 
@@ -36,6 +42,40 @@ namespace {
 
 class OpenForRealTest : public pagetest::RealOpenersTest {
  protected:
+  ~OpenForRealTest() override { modSearchCache::ResetSearchCacheState(); }
+
+  // The comic manager's stores (ratings, reading positions) in the test's folder.
+  void UseOwnStores() const {
+    modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
+    modSearchCache::ResetSearchCacheState();
+  }
+  // The asks kept, the read-ahead and what waits for the top of the event loop, done.
+  void Settle() {
+    RunOut();
+    tk::DoEvents();
+    RunOut();
+  }
+  // Runs `during` at a turn of events inside the next show, whose page's decode waits for it.
+  void DuringNextShow(std::function<void()> during) {
+    decoders.Hold();
+    RunInShow(std::move(during), 0);
+  }
+  // The show not yet under way is waited for, a turn of events at a time.
+  void RunInShow(std::function<void()> during, int turns) {
+    tk::PostDeferred([this, during = std::move(during), turns]() mutable {
+      if (!viewer::ShowingPage && turns < 10000) return RunInShow(std::move(during), turns + 1);
+      EXPECT_TRUE(viewer::ShowingPage);
+      during();
+      decoders.Release();
+    });
+  }
+  // The prompts of the boxes shown since the `before`-th.
+  std::vector<std::string> BoxesSince(size_t before) const {
+    std::vector<std::string> prompts;
+    for (size_t i = before; i < host.MsgBoxes().size(); ++i) prompts.push_back(host.MsgBoxes()[i].prompt);
+    return prompts;
+  }
+
   // The page list's full paths.
   static std::vector<std::string> Pages() {
     std::vector<std::string> pages;
@@ -53,11 +93,13 @@ class OpenForRealTest : public pagetest::RealOpenersTest {
     EXPECT_TRUE(pmtest::WriteFile(path, pagetest::PageBytes(10, height, name)));
     return path;
   }
-  // A comic archive made by the zip program with `pages` picture pages.
-  std::string Comic(const std::string& name, int pages) const {
+  // A comic archive made afresh by the zip program with `pages` picture pages, named `prefix` and
+  // their number.
+  std::string Comic(const std::string& name, int pages, const std::string& prefix = "0") const {
+    std::filesystem::remove(folder + "/" + name);
     std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 1; i <= pages; ++i) {
-      const std::string page = "0" + std::to_string(i) + ".jpg";
+      const std::string page = prefix + std::to_string(i) + ".jpg";
       entries.emplace_back(page, pagetest::PageBytes(10, 10 + i, name + page));
     }
     return ZipArchive(folder + "/" + name, entries);
@@ -180,8 +222,7 @@ TEST_F(OpenForRealTest, TheNextComicOpensAndOneThatCannotBeReadLeavesTheOpenOne)
 // The viewer reads the open archive's pages by its path: a rename in the comic manager hands it
 // the new one.
 TEST_F(OpenForRealTest, AComicRenamedInTheManagerWhileOpenKeepsShowingItsPages) {
-  modMainStart::AppConfig.ConfigFile.b_SetPath(folder + "/pelmorad.cfg", false, true);
-  modSearchCache::ResetSearchCacheState();
+  UseOwnStores();
   const std::string comic = Comic("story.cbz", 4), renamed = folder + "/renamed.cbz";
   app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
   ASSERT_EQ(modMainStart::FileList().Tag(), comic);
@@ -208,14 +249,17 @@ TEST_F(OpenForRealTest, AComicRenamedInTheManagerWhileOpenKeepsShowingItsPages) 
   EXPECT_EQ(TakeDecoded().size(), 1u);
   EXPECT_EQ(modMainStart::FileList().ListCount(), 4);
   EXPECT_TRUE(host.MsgBoxes().empty());
-  modSearchCache::ResetSearchCacheState();
 }
 
 // A shorter comic renamed over the open one: the page it lacks says that the comic changed, which
 // is listed again once the show has ended (never inside it, where double pages weigh the pages of a
-// pair before the show begins) and shows a page of its own, its caption settled.
+// pair before the show begins) and shows its last page, the nearest to the one asked for, its
+// caption settled.
 TEST_F(OpenForRealTest, AComicRenamedOverByAShorterOneIsListedAgain) {
   modShortcutKeys::BuildShortcutTables();
+  // The next round leaves the comic at its last page: it is marked finished, unasked.
+  UseOwnStores();
+  SetSlot(cfg::kAskRatingSlot, "0");
   for (const bool doublePages : {false, true}) {
     SCOPED_TRACE(doublePages ? "double pages, spreads looked for" : "single pages");
     SetSlot(cfg::kSpreadDetectionSlot, doublePages ? "1" : "0");
@@ -230,17 +274,120 @@ TEST_F(OpenForRealTest, AComicRenamedOverByAShorterOneIsListedAgain) {
     host.AnswerMsgBox(tk::vbOK);
     viewer::ShowPage(15);
     EXPECT_EQ(modMainStart::FileList().ListCount(), 30) << "listed again inside the show";
-    RunOut();
-    // The listing waits for the top of the event loop.
-    tk::DoEvents();
-    RunOut();
+    // The listing waits for the show's end.
+    Settle();
     ASSERT_EQ(host.MsgBoxes().size(), boxes + 1);
     EXPECT_EQ(host.MsgBoxes().back().prompt, "comic.cbz has changed on disk: its pages are listed again.");
     EXPECT_EQ(modMainStart::FileList().Tag(), comic);
     EXPECT_EQ(modMainStart::FileList().ListCount(), 3);
-    EXPECT_EQ(modMainStart::CurrentPage[0], 1);
-    EXPECT_NE(main.Caption().find("/3 "), std::string::npos) << main.Caption();
+    EXPECT_EQ(std::max(modMainStart::CurrentPage[0], modMainStart::CurrentPage[1]), 3);
+    EXPECT_NE(main.Caption().find("3/3 "), std::string::npos) << main.Caption();
     EXPECT_EQ(main.Caption().find("LOADING"), std::string::npos) << main.Caption();
+  }
+}
+
+// The comic renamed over by one with the same pages under other names while the reader turns on:
+// after the one box it is listed again at the page his keys asked for, by its number, the turns
+// asked meanwhile (while a page decodes, or while the listing waits) going on from there.
+TEST_F(OpenForRealTest, AComicRenamedOverIsListedAgainAtThePageTheKeysAskedFor) {
+  modShortcutKeys::BuildShortcutTables();
+  const auto fourPageDowns = [this] {
+    for (int i = 0; i < 4; ++i) tk::input::KeyDown(main, tk::vk::kPageDown, 0);
+  };
+  for (const bool duringFirstPage : {true, false}) {
+    SCOPED_TRACE(duringFirstPage ? "the keys while page 1 decodes, the comic renamed over meanwhile"
+                                 : "the keys one after another, the comic renamed over before them");
+    const std::string comic = Comic("c.cbz", 12), other = Comic("other.cbz", 12, "q");
+    const size_t boxes = host.MsgBoxes().size();
+    host.AnswerMsgBox(tk::vbOK);
+    if (duringFirstPage) {
+      DuringNextShow([&] {
+        std::filesystem::rename(other, comic);
+        fourPageDowns();
+      });
+      app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+    } else {
+      app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+      RunOut();
+      std::filesystem::rename(other, comic);
+      fourPageDowns();
+    }
+    Settle();
+    ASSERT_EQ(host.MsgBoxes().size(), boxes + 1);
+    EXPECT_EQ(host.MsgBoxes().back().prompt, "c.cbz has changed on disk: its pages are listed again.");
+    EXPECT_EQ(modMainStart::FileList().Tag(), comic);
+    EXPECT_EQ(ListNames().front(), "q1.jpg");
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{5, -1}));
+    EXPECT_EQ(ShownHeight(), 15);
+    EXPECT_NE(main.Caption().find("q5.jpg  5/12 "), std::string::npos) << main.Caption();
+  }
+}
+
+// At the last page, a change on disk met by Page Up: the comic, listed again, shows the page asked
+// for, and none of the steps of leaving it runs: no rating question, nothing counted as opened.
+TEST_F(OpenForRealTest, AComicListedAgainAtItsLastPageIsNotLeft) {
+  modShortcutKeys::BuildShortcutTables();
+  UseOwnStores();
+  SetSlot(cfg::kAskRatingSlot, "1");
+  const std::string comic = Comic("d.cbz", 10), other = Comic("other.cbz", 10, "q");
+  app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+  RunOut();
+  tk::input::KeyDown(main, tk::vk::kEnd, 0);
+  RunOut();
+  ASSERT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{10, -1}));
+  // Page 9, read behind, leaves the cache: Page Up reads it from the archive.
+  for (PictureCache& slot : viewer::PageCacheSlots) {
+    if (slot.mPagNumber == 9) slot.Reset();
+  }
+  std::filesystem::rename(other, comic);
+  const int32_t comicsOpened = modMainStart::SessionComicsOpened;
+  const size_t boxes = host.MsgBoxes().size();
+  host.AnswerMsgBox(tk::vbOK);
+  tk::input::KeyDown(main, tk::vk::kPageUp, 0);
+  Settle();
+  ASSERT_EQ(host.MsgBoxes().size(), boxes + 1);
+  EXPECT_EQ(host.MsgBoxes().back().prompt, "d.cbz has changed on disk: its pages are listed again.");
+  EXPECT_EQ(std::count(host.ModalsShown().begin(), host.ModalsShown().end(), "frmAskRating"), 0);
+  EXPECT_EQ(modMainStart::SessionComicsOpened, comicsOpened);
+  EXPECT_EQ(ListNames().back(), "q10.jpg");
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{9, -1}));
+  EXPECT_NE(main.Caption().find("q9.jpg  9/10 "), std::string::npos) << main.Caption();
+}
+
+// The open comic's file removed while pages are asked of it: its going is told once, however many
+// shows meet it (each turn kept in double pages is shown); back and gone again, it is told again.
+TEST_F(OpenForRealTest, AComicRemovedWhilePagesAreAskedOfItIsToldGoneOnce) {
+  modShortcutKeys::BuildShortcutTables();
+  SetSlot(cfg::kSpreadDetectionSlot, "0");
+  const std::string gone = "s.cbz not found";
+  for (const bool doublePages : {false, true}) {
+    SCOPED_TRACE(doublePages ? "double pages" : "single pages");
+    if (main.menuDoublePage.Checked() != doublePages) main.menuDoublePage_Click();
+    const std::string comic = Comic("s.cbz", 8);
+    const std::string bytes = pmtest::ReadFile(comic);
+    const size_t boxes = host.MsgBoxes().size();
+    host.AnswerMsgBox(tk::vbOK);
+    host.AnswerMsgBox(tk::vbOK);
+    app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+    RunOut();
+    // Page Up x3 while the last page decodes, then the file goes; later a key more.
+    DuringNextShow([&] {
+      for (int i = 0; i < 3; ++i) tk::input::KeyDown(main, tk::vk::kPageUp, 0);
+      std::filesystem::remove(comic);
+    });
+    tk::input::KeyDown(main, tk::vk::kEnd, 0);
+    RunOut();
+    tk::input::KeyDown(main, tk::vk::kPageUp, 0);
+    RunOut();
+    EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{gone});
+    // Back, and gone again.
+    ASSERT_TRUE(pmtest::WriteFile(comic, bytes));
+    tk::input::KeyDown(main, tk::vk::kHome, 0);
+    RunOut();
+    std::filesystem::remove(comic);
+    tk::input::KeyDown(main, tk::vk::kPageDown, 0);
+    RunOut();
+    EXPECT_EQ(BoxesSince(boxes), (std::vector<std::string>{gone, gone}));
   }
 }
 
