@@ -589,7 +589,9 @@ uint64_t ShowsStopped() {
 }
 
 void KeepAskFirst(std::function<void()> ask) {
-  S().waiting.push_front(Ask{.kind = AskKind::Other, .same = 0, .run = std::move(ask)});
+  Ask first{.kind = AskKind::Other, .document = S().openDocument, .run = std::move(ask)};
+  AskList& list = PlaceOf(first);
+  list.insert(list.begin(), std::move(first));
   ResumeReaderAsks();
 }
 

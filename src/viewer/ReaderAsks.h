@@ -138,7 +138,8 @@ uint64_t ShowsStopped();
 // Keeps `ask` ahead of every ask waiting, the next to be done once nothing holds the asks back:
 // for what takes the place of the show or the command under way, which the asks waiting count on
 // (an archive changed on disk listed again at the page that show was bringing). It replaces
-// nothing, and goes with what was asked of the open document.
+// nothing, and is asked of the open document: should another document wait, it waits with what
+// that one replaces.
 void KeepAskFirst(std::function<void()> ask);
 
 }  // namespace viewer

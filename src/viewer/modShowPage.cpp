@@ -79,6 +79,7 @@ class ShowInProgress {
   // The reader asked for something that replaces the show while it waited, or another document was
   // opened meanwhile (then nothing it read belongs there).
   bool GivenUp() const { return platform::GiveUpRequested() || DocumentsOpened() != documents_; }
+  int16_t Asked() const { return asked_; }
   // The page it was asked for, or one it brings: a show of the pair brings either of its pages.
   bool Brings(int16_t page) const { return page == asked_ || page == pages_[0] || page == pages_[1]; }
 
@@ -350,6 +351,12 @@ bool ShowPage(int16_t page, const ShowPageOptions& options) {
   if (end == ShowEnd::Shown || end == ShowEnd::OutOfRange) Tail();
   if (end == ShowEnd::GivenUp) lastGivenUp = GivenUpShow{page, options, stops};
   return end == ShowEnd::Shown || end == ShowEnd::GivenUp;
+}
+
+std::optional<int16_t> PageOnItsWay() {
+  const ShowInProgress* show = ShowInProgress::underWay;
+  if (show == nullptr || show->GivenUp()) return std::nullopt;
+  return show->Asked();
 }
 
 bool OnItsWay(int16_t page) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace viewer {
 
@@ -23,6 +24,9 @@ struct ShowPageOptions {
 // reader asked meanwhile (ReaderAsks.h).
 bool ShowPage(int16_t page, const ShowPageOptions& options = {});
 
+// The page the show under way was asked for, while it may still come: none when no show is under
+// way or it has been given up.
+std::optional<int16_t> PageOnItsWay();
 // Whether the show under way, while it may still come, was asked for `page` or brings it (either page
 // of a pair): false when no show is under way or it has been given up.
 bool OnItsWay(int16_t page);
