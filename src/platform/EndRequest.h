@@ -14,6 +14,23 @@ bool EndRequested();
 // At the end of a test, so the next one starts without the request.
 void ClearEndRequest();
 
+// A job's Cancel as the loop that runs the job on the thread of the windows reads it between its
+// pieces: set by its button (or the job's own stop), and raised as well once the end is asked for.
+// Such a loop lets events run and never returns to the program's loop, so the end would wait for
+// the whole job and then keep what it made; the end stops it as Cancel does instead.
+class CancelFlag {
+ public:
+  CancelFlag& operator=(bool set) {
+    set_ = set;
+    return *this;
+  }
+  // Set, or the end asked for.
+  operator bool() const { return set_ || EndRequested(); }
+
+ private:
+  bool set_ = false;
+};
+
 // The signals that ask for the end: SIGTERM, SIGINT and SIGHUP.
 std::array<int, 3> EndSignals();
 

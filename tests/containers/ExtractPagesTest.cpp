@@ -31,6 +31,7 @@
 #include "imaging/modXLibrary.h"
 #include "platform/codecs/Exif.h"
 #include "support/ArchiveStandIns.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 #include "ui/ResourcePictures.h"
 #include "ui/frmResources.h"
@@ -521,14 +522,30 @@ TEST_F(ExtractPagesTest, FirstAboveLastWritesNothingAndSucceeds) {
   EXPECT_EQ(opener.recent, Texts{destination});
 }
 
+// The program's end asked for (a termination signal, the session's end) stops the run as Stop does.
+// The second page would come from the worker's copy, past every reader that gives up at the end.
 TEST_F(ExtractPagesTest, StopDuringTheFirstPageEndsTheRunAfterIt) {
-  OpenArchive(containers::kZipKind, "a.cbz", {{"p1.jpg", "one"}, {"p2.jpg", "two"}});
-  zipRow.duringZipExtraction = [](const std::string&, const std::string&) {
-    tk::FormOf<frmProgressExtract>().cmdDetener.SetValue(true);
+  struct Case {
+    const char* name;
+    std::function<void()> stop;
   };
-  EXPECT_EQ(RunAll(), kNotAll);
-  EXPECT_EQ(FilesIn(destination), (Files{{"p1.jpg", "one"}}));
-  EXPECT_EQ(opener.recent, Texts{destination});
+  const Case cases[] = {
+      {"Stop", [] { tk::FormOf<frmProgressExtract>().cmdDetener.SetValue(true); }},
+      {"the end asked", [] { platform::RequestEnd(); }},
+  };
+  worker.Copy("p2.jpg", "two");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pmtest::EndRequestCleared cleared;
+    fs::remove_all(destination);
+    fs::create_directory(destination);
+    opener.recent.clear();
+    OpenArchive(containers::kZipKind, "a.cbz", {{"p1.jpg", "one"}, {"p2.jpg", "two"}});
+    zipRow.duringZipExtraction = [&c](const std::string&, const std::string&) { c.stop(); };
+    EXPECT_EQ(RunAll(), kNotAll);
+    EXPECT_EQ(FilesIn(destination), (Files{{"p1.jpg", "one"}}));
+    EXPECT_EQ(opener.recent, Texts{destination});
+  }
 }
 
 TEST_F(ExtractPagesTest, AnUnexpectedFailureEndsTheRunWithoutARecentEntry) {
