@@ -36,8 +36,9 @@ std::array<int, 3> EndSignals();
 
 // Lets the end's signals reach the calling thread. A blocked signal stays blocked through exec, so
 // a parent that held them back (a launcher, a service manager, a script) would leave the program
-// unable ever to end on them. Called first thing in the process, before any thread is made, so
-// every thread starts from a mask without them and only EndSignalsHeldBack holds them back.
+// unable ever to end on them. Called at the start of the process, once their handlers are in
+// place, before any thread is made, so every thread starts from a mask without them and only
+// EndSignalsHeldBack holds them back.
 void UnblockEndSignals();
 
 // The end's signals are the thread of the windows' to take: taken by another thread, the request
