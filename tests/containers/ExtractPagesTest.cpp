@@ -90,6 +90,13 @@ struct ReplaceAnswer : core::CoreHooks {
 // The program's page loader, with a filter that shows it ran: the page becomes 3 x 2 pixels.
 struct MarkingLoader : imaging::ImagingHooks {
   int filtered = 0;
+  std::function<void()> beforeLoad;
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& page,
+                                                   const std::string& container,
+                                                   const modVisualFunctions::PageLoadOptions& options) override {
+    if (beforeLoad) beforeLoad();
+    return ImagingHooks::LoadPageImage(target, page, container, options);
+  }
   modVisualFunctions::FilterResult ApplyImageFilters(tk::PictureBox& target, bool /*normalColour*/) override {
     ++filtered;
     target.SetPicture(tk::MakePicture(tk::Bitmap32(3, 2, std::vector<uint32_t>(6, 0xFF0000))));
@@ -545,6 +552,35 @@ TEST_F(ExtractPagesTest, StopDuringTheFirstPageEndsTheRunAfterIt) {
     EXPECT_EQ(RunAll(), kNotAll);
     EXPECT_EQ(FilesIn(destination), (Files{{"p1.jpg", "one"}}));
     EXPECT_EQ(opener.recent, Texts{destination});
+  }
+}
+
+// Once the program's end is asked for, the page in hand is read no more (its decode gives up) and
+// would come out as its placeholder: nothing is written for it, whatever its source.
+TEST_F(ExtractPagesTest, APageReadOnceTheEndWasAskedGoesNowhere) {
+  modMainStart::ExtractImageFormat = 2;  // PNG
+  loader.beforeLoad = [] { platform::RequestEnd(); };
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"an image file",
+       [this] {
+         OpenFiles(modMainStart::OpenModes::Images, {{"p1.jpg", JpegPage(40)}});
+       }},
+      {"a comic's page",
+       [this] {
+         OpenArchive(containers::kZipKind, "a.cbz", {{"p1.jpg", JpegPage(40)}});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pmtest::EndRequestCleared cleared;
+    c.open();
+    EXPECT_EQ(RunAll(), kNotAll);
+    EXPECT_EQ(FilesIn(destination), Files{});
+    EXPECT_EQ(WorkFiles(), Texts{});
   }
 }
 
