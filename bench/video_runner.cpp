@@ -30,9 +30,9 @@ double OwnProcessorSeconds() {
 
 // The dialog's waits dispatch events; here there are none, so a wait sleeps.
 struct BenchHost : exports::RunnerHost {
-  bool cancel = false;
+  platform::CancelFlag cancel;
   void ShowProgress(const std::string& /*caption*/) override {}
-  bool& CancelFlag() override { return cancel; }
+  platform::CancelFlag& CancelFlag() override { return cancel; }
   double Seconds() override { return Now(); }
   void Wait(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
   void ShowFailure(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }

@@ -271,6 +271,11 @@ frmMain& ProgramMainWindow() {
 }
 
 int Main(int argc, char** argv) {
+  // Caught before they are let through: a launcher may have left them ignored, and one that came
+  // between would be lost for good. From here on a signal ends the viewer cleanly: at once when
+  // it came during the hand-off below, else through its unload once its windows run; one that
+  // came while the display opens would otherwise end it on the spot.
+  platform::CatchEndSignals();
   // Before any thread, the worker's included: the threads made later start from this mask.
   platform::UnblockEndSignals();
   const modMainStart::StartRequest request =
@@ -286,15 +291,13 @@ int Main(int argc, char** argv) {
       std::cerr << modMainStart::RefusedOptionText(request.option) << std::flush;
       return kExitRefused;
     case modMainStart::StartRole::Worker:
+      // It has nothing to save: the end's signals end it at once.
+      platform::LeaveEndSignalsToTheirDefault();
       // Before any window, setting, language or work folder of a viewer exists.
       return modExtractionWorker::RunWorkerProcess(request.worker);
     case modMainStart::StartRole::Viewer:
       break;
   }
-  // A signal from here on ends the viewer cleanly: at once when it came during the hand-off below,
-  // else through its unload once its windows run; one that came while the display opens would
-  // otherwise end it on the spot (a shell's background job would even lose SIGINT).
-  platform::CatchEndSignals();
   ZipMessages::UseProgramServices();
   InstallProgramHooks();
   modManageFiles::InitShellFileOperation();

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Toolkit.h"
 
 // What the three progress windows share (page extraction, archive creation, printing): a progress
-// text, a bar of steps inside its frame, a cancel flag that the job reads between items, and the
-// job itself, which the window runs at its first activation. They are small fixed windows over their
-// owner, without a control box or a task-bar entry, that see keys first. The job calls the window's start
-// once at its first item (number 1), its step once for every further item and its end once.
+// text, a bar of steps inside its frame, a cancel flag that the job reads between items (the end
+// of the program raises it too), and the job itself, which the window runs at its first
+// activation. They are small fixed windows over their owner, without a control box or a task-bar
+// entry, that see keys first. The job calls the window's start once at its first item (number 1),
+// its step once for every further item and its end once.
 namespace containers {
 
 // How a progress window shows an item's name: whole up to 25 characters, else "..." and its last
@@ -54,7 +56,7 @@ class ProgressWindow : public tk::Form {
   // " (current/total)".
   std::string Counter() const;
 
-  bool cancelled_ = false;
+  platform::CancelFlag cancelled_;
   int16_t m_iNumeroArchivos = 0;  // items announced
   int16_t m_iArchivoActual = 0;   // the item shown
   double m_dIncremento = 0;       // the bar's step, twips

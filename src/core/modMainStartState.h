@@ -11,6 +11,7 @@
 #include "core/CReadWriteFile.h"
 #include "core/ConfigStore.h"
 #include "core/OpenModes.h"
+#include "platform/EndRequest.h"
 #include "platform/instance/StartIdentity.h"
 
 // The application core's shared state: the module variables of modMainStart that the whole
@@ -56,12 +57,13 @@ extern int16_t ArchiveKind;  // path opener: 0 RAR, 1 ZIP, 2 ACE, 3 7z or tar
 // Page engine: the first and second page shown (1-based); the second is -1 while a page shows alone;
 // (-1, -1) before the first page of a list is on screen.
 extern std::array<int16_t, 2> CurrentPage;
-extern std::string QueuedOpenPath;              // path opener: the first queued path, "" when none
-extern int16_t QueuedOpenPage;                  // path opener: the page the queue timer shows
-extern bool FolderOpenPending;                  // path opener: the queued open replaced the list
-extern bool AddingToList;                       // page-list panel: its add command inserts after the shown page
-extern bool DropInProgress;                     // drop handler: it sets QueuedOpenPage itself
-extern bool FolderLoadCancelled;                // folder opener: stop listing
+extern std::string QueuedOpenPath;  // path opener: the first queued path, "" when none
+extern int16_t QueuedOpenPage;      // path opener: the page the queue timer shows
+extern bool FolderOpenPending;      // path opener: the queued open replaced the list
+extern bool AddingToList;           // page-list panel: its add command inserts after the shown page
+extern bool DropInProgress;         // drop handler: it sets QueuedOpenPage itself
+// Folder opener: stop listing (the end of the program raises it too).
+extern platform::CancelFlag FolderLoadCancelled;
 extern bool OpenedByNextPrevFile;               // next/previous comic commands
 extern std::string SourceDocumentPath;          // path opener: the PDF (OpenModes::Pdf)
 extern int16_t PdfToOpen;                       // path opener: the page the PDF dialog starts at

@@ -5,6 +5,7 @@
 #include "exports/VideoCommandLines.h"
 #include "exports/VideoFrameRules.h"
 #include "exports/modVideoRunner.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Toolkit.h"
 
 // The video dialog: makes a video from the open pages (create mode) or the pages of a video
@@ -23,7 +24,7 @@ class frmToVideo : public tk::Form {
   std::string DecimalSeparator = ".";
   bool m_bFormLoaded = false;
   // A running job's stop request: Cancel sets it (the ffmpeg runner too, at its file limit).
-  bool VideoJobCancelled = false;
+  platform::CancelFlag VideoJobCancelled;
   // Extract mode's work folder, made by the duration probe; Cancel deletes it when it closes.
   std::string ExtractionFolder;
   std::string ProbedVideoPath;

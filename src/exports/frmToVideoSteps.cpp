@@ -19,7 +19,7 @@ class DialogRunnerHost : public exports::RunnerHost {
     dialog_.lblProgreso.SetCaption(caption);
     dialog_.lblProgreso.Refresh();
   }
-  bool& CancelFlag() override { return dialog_.VideoJobCancelled; }
+  platform::CancelFlag& CancelFlag() override { return dialog_.VideoJobCancelled; }
   double Seconds() override { return static_cast<double>(platform::CurrentClock().Milliseconds()) / 1000; }
   void Wait(double seconds) override { ui::WaitSeconds(static_cast<float>(seconds)); }
   void ShowFailure(const std::string& message) override { frmToVideo::ShowError(message, tk::vbCritical); }

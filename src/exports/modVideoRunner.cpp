@@ -57,7 +57,7 @@ class Watch {
 
   // One polling pass but its status read and pause: the kill, or the growth and output checks.
   void Check(platform::RunningProcess& child, int64_t start) {
-    bool& cancelled = host_.CancelFlag();
+    platform::CancelFlag& cancelled = host_.CancelFlag();
     if (cancelled || stalled || noOutput) {
       child.Kill();
       ++kills;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/EndRequest.h"
+
 // One ffmpeg step of the video dialog's jobs: the program started with an argument list, its
 // output file (or frame folder) watched for growth, the progress caption written, the program
 // stopped on Cancel, on a stall or when no output comes, and the step judged.
@@ -27,7 +29,7 @@ class RunnerHost {
  public:
   virtual ~RunnerHost() = default;
   virtual void ShowProgress(const std::string& caption) = 0;
-  virtual bool& CancelFlag() = 0;
+  virtual platform::CancelFlag& CancelFlag() = 0;
   // The program clock, in seconds.
   virtual double Seconds() = 0;
   virtual void Wait(double seconds) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Toolkit.h"
 
 // The small window the comic manager shows while it opens: at its first activation it reads the
@@ -9,7 +10,7 @@
 class frmProgressSearchCb : public tk::Form {
  public:
   // The stop request of the loading; the manager clears it before it shows this window.
-  static inline bool SearchCancelled = false;
+  static inline platform::CancelFlag SearchCancelled;
 
   frmProgressSearchCb();
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Toolkit.h"
 
 // The rename dialog, for two callers. The comic manager (RenameFromManager) gets the typed name
@@ -42,7 +43,7 @@ class frmRenameFile : public tk::Form {
   void ShowNameInBox(const std::string& name);
   void SetEditable(bool on);
 
-  bool m_bRenameCancelled = false;
+  platform::CancelFlag m_bRenameCancelled;
   // The box's text after its last change.
   std::string shownName_;
 };

@@ -7,6 +7,7 @@
 #include "manager/ResultList.h"
 #include "manager/modComicSearch.h"
 #include "manager/modSearchCache.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Toolkit.h"
 
 // The comic manager: a modal window in which the user searches the disks for comic files, sees
@@ -42,7 +43,7 @@ class frmSearchCb : public tk::Form {
   intptr_t list_prev_wndproc = 0;
   manager::RatingTable rating_line_texts, rating_order_keys, started_first_keys;
   int32_t last_selected_index = -1;
-  bool stop_search = false;
+  platform::CancelFlag stop_search;
   bool updating_combos = false;
   bool updating_filter_check = false;
   // The preview's pass is given up: the window closing or gone, or line `line` no longer the

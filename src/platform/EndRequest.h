@@ -14,13 +14,31 @@ bool EndRequested();
 // At the end of a test, so the next one starts without the request.
 void ClearEndRequest();
 
+// A job's Cancel as the loop that runs the job on the thread of the windows reads it between its
+// pieces: set by its button (or the job's own stop), and raised as well once the end is asked for.
+// Such a loop lets events run and never returns to the program's loop, so the end would wait for
+// the whole job and then keep what it made; the end stops it as Cancel does instead.
+class CancelFlag {
+ public:
+  CancelFlag& operator=(bool set) {
+    set_ = set;
+    return *this;
+  }
+  // Set, or the end asked for.
+  operator bool() const { return set_ || EndRequested(); }
+
+ private:
+  bool set_ = false;
+};
+
 // The signals that ask for the end: SIGTERM, SIGINT and SIGHUP.
 std::array<int, 3> EndSignals();
 
 // Lets the end's signals reach the calling thread. A blocked signal stays blocked through exec, so
 // a parent that held them back (a launcher, a service manager, a script) would leave the program
-// unable ever to end on them. Called first thing in the process, before any thread is made, so
-// every thread starts from a mask without them and only EndSignalsHeldBack holds them back.
+// unable ever to end on them. Called at the start of the process, once their handlers are in
+// place, before any thread is made, so every thread starts from a mask without them and only
+// EndSignalsHeldBack holds them back.
 void UnblockEndSignals();
 
 // The end's signals are the thread of the windows' to take: taken by another thread, the request

@@ -25,7 +25,7 @@ class frmProgressPrint : public containers::ProgressWindow {
   tk::CommandButton cmdCancelar{this, "cmdCancelar"};
 
   // Set by Cancel; the loop reads it after the progress call of each sheet it prints.
-  bool& m_bImpresionCancelada = cancelled_;
+  platform::CancelFlag& m_bImpresionCancelada = cancelled_;
 
  protected:
   tk::CommandButton& CancelButton() override { return cmdCancelar; }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Toolkit.h"
 #include "slideshow/TransitionChoices.h"
 
@@ -69,7 +70,7 @@ class frmTransition : public tk::Form {
   int16_t m_iSavedPage = 0;
   bool m_bReady = false;
   bool m_bLastPreviewNext = false;
-  bool m_bStopDemo = false;
+  platform::CancelFlag m_bStopDemo;
   // A turn (its fades included) or the demonstration is running.
   bool m_bBusy = false;
   // The opener's page turn; none when shown without ShowOver.

@@ -72,6 +72,55 @@ TEST(SessionEnd, ATerminationSignalEndsTheProgramThroughItsUnload) {
   }
 }
 
+// Perl that gives the signal `disposition`, holds it back, sends it to itself and runs the program:
+// the signal waits for the program to let it through.
+std::string SentAtExec(const std::string& signal, const std::string& disposition) {
+  return "$SIG{" + signal + "} = '" + disposition + "'; sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIG" + signal +
+         ")); kill '" + signal + "', $$; exec @ARGV";
+}
+
+// A launcher (a tracer, a shell's background job) may leave the end's signals ignored, and an
+// ignored signal stays ignored through exec. One that comes at the start of main, before the
+// handlers were put in place, must still end the program: here it is sent while the launcher
+// holds it back, and reaches the program as main lets it through. The viewer ends at once, having
+// started nothing; the extraction worker dies of it, as of the signal's default.
+TEST(SessionEnd, ASignalAsMainBeginsEndsTheProgramThoughTheLauncherIgnoredIt) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  unsetenv("PELMORAD_QUIT_AFTER_START");
+  const pmtest::IsolatedEnvironment environment;
+  const std::string folder = pmtest::FreshFolder("worker");
+  const std::vector<std::string> viewer = {}, worker = {"-ext", folder + "/a.cbz", "-fol", folder, "-pag", "1"};
+  struct Case {
+    const char* name;
+    const char* signal;
+    const char* disposition;  // the launcher's, for the signal
+    const std::vector<std::string>& arguments;
+    platform::ProcessStatus status;
+  };
+  const Case cases[] = {
+      {"SIGTERM ignored, the viewer", "TERM", "IGNORE", viewer, platform::ProcessStatus::Exited},
+      {"SIGINT ignored, the viewer", "INT", "IGNORE", viewer, platform::ProcessStatus::Exited},
+      {"SIGHUP ignored, the viewer", "HUP", "IGNORE", viewer, platform::ProcessStatus::Exited},
+      {"SIGTERM ignored, the worker", "TERM", "IGNORE", worker, platform::ProcessStatus::Signalled},
+      {"SIGTERM, the worker", "TERM", "DEFAULT", worker, platform::ProcessStatus::Signalled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> launch = {"-MPOSIX", "-e", SentAtExec(c.signal, c.disposition), PELMORAD_BINARY};
+    launch.insert(launch.end(), c.arguments.begin(), c.arguments.end());
+    platform::ChildProcess program;
+    ASSERT_TRUE(program.Start({"/usr/bin/perl", launch, "", platform::OutputMode::Capture}));
+    platform::WaitOptions options;
+    options.timeoutMs = pmtest::WaitDeadline().count();
+    const platform::ProcessResult result = program.Wait(options);
+    EXPECT_EQ(result.status, c.status) << result.output;
+    if (c.status == platform::ProcessStatus::Exited) {
+      EXPECT_EQ(result.exitCode, 0) << result.output;
+    }
+    EXPECT_EQ(pmtest::WorkFolders(), std::vector<std::string>{});
+  }
+}
+
 // Whether a child of the process runs with `part` in its command line.
 bool HasChildRunning(int pid, const std::string& part) {
   const std::string self = std::to_string(pid);

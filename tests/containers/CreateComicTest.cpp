@@ -32,6 +32,7 @@
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/PictureBox.h"
 #include "support/ArchiveStandIns.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 
 namespace archivetest {
@@ -489,12 +490,14 @@ TEST_F(CreateComicTest, ACancelledCreationLeavesTheBarWhereItStopped) {
 }
 
 // A creation that ends before its archive is whole, over a file the user agreed to replace: that
-// file keeps its bytes, and nothing of the new archive is left beside it.
+// file keeps its bytes, and nothing of the new archive is left beside it. The program's end asked
+// for (a termination signal, the session's end) is a Cancel.
 TEST_F(CreateComicTest, ACreationEndedHalfWayLeavesTheEarlierFileAsItWas) {
   struct Case {
     const char* name;
     bool zip;
     size_t cancelAtPage = 0;  // 0: not cancelled
+    bool byTheEnd = false;    // the cancel is the program's end asked for
     uint32_t maxEntries = 0xFFFF;
     bool pagesMissing = false;
     std::string line;
@@ -502,23 +505,41 @@ TEST_F(CreateComicTest, ACreationEndedHalfWayLeavesTheEarlierFileAsItWas) {
   const Case cases[] = {
       {.name = "cancelled at the third page, ZIP", .zip = true, .cancelAtPage = 3, .line = "Cancelled by user"},
       {.name = "cancelled at the third page, RAR", .zip = false, .cancelAtPage = 3, .line = "Cancelled by user"},
+      {.name = "the end asked at the third page, ZIP",
+       .zip = true,
+       .cancelAtPage = 3,
+       .byTheEnd = true,
+       .line = "Cancelled by user"},
+      {.name = "the end asked at the third page, RAR",
+       .zip = false,
+       .cancelAtPage = 3,
+       .byTheEnd = true,
+       .line = "Cancelled by user"},
       {.name = "past the ZIP limits", .zip = true, .maxEntries = 2, .line = "Error creating x.cbz"},
       {.name = "no page could be read", .zip = false, .pagesMissing = true, .line = "Error creating x.cbr"},
   };
   const Texts names = {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const pmtest::EndRequestCleared cleared;
     ArchivePages(1, pages + "c.cbz", names);
     if (c.pagesMissing) extractors.entries.clear();
     extractors.kinds.clear();
     extractors.duringExtraction = [&] {
-      if (extractors.kinds.size() == c.cancelAtPage) tk::FormOf<frmProgressCreateCb>().cmdCancelar.SetValue(true);
+      if (extractors.kinds.size() != c.cancelAtPage) return;
+      if (c.byTheEnd)
+        platform::RequestEnd();
+      else
+        tk::FormOf<frmProgressCreateCb>().cmdCancelar.SetValue(true);
     };
     modCreateCompressedFile::ZipArchiveLimits.maxEntries = c.maxEntries;
     if (c.maxEntries != 0xFFFF) host.AnswerMsgBox(tk::vbOK);
     const std::string made = pmtest::FreshFolder("made") + "/", name = c.zip ? "x.cbz" : "x.cbr";
     pmtest::WriteFile(made + name, "the earlier comic");
     EXPECT_EQ(Create(c.zip, made + name), c.line);
+    if (c.cancelAtPage != 0) {
+      EXPECT_EQ(extractors.kinds.size(), c.cancelAtPage);
+    }
     EXPECT_EQ(pmtest::ReadFile(made + name), "the earlier comic");
     EXPECT_EQ(FileNames(made), Texts{name});
     EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));
@@ -672,34 +693,48 @@ TEST_F(RarProgramTest, ItsExitStatusIsJudgedOnAFreshArchive) {
   }
 }
 
+// Cancel, or the program's end asked for, once the second batch's rar is under way.
 TEST_F(RarProgramTest, CancelKillsTheRunningProgram) {
   rartest::ScopedVariable sleeping("RAR_SLEEP_CALL", "2");
   Texts names;
   for (int i = 1; i <= 25; ++i) names.push_back("p" + std::to_string(100 + i) + ".jpg");
   ImagePages(names);
-  // Cancel is pressed once the second batch's rar is under way.
   struct Watch {
     std::string pidFile;
+    std::function<void()> cancel;
     int turnsLeft;
     void operator()() const {
       // The number written, not only the file made.
       std::error_code error;
       if (fs::file_size(pidFile, error) > 0 && !error)
-        tk::FormOf<frmProgressCreateCb>().cmdCancelar.SetValue(true);
+        cancel();
       else if (turnsLeft > 0)
-        tk::PostDeferred(Watch{pidFile, turnsLeft - 1});
+        tk::PostDeferred(Watch{pidFile, cancel, turnsLeft - 1});
     }
   };
-  tk::PostDeferred(Watch{log + ".pid", 1000000});
-  pmtest::WriteFile(out + "x.cbr", "the earlier comic");
-  EXPECT_EQ(Create(false, out + "x.cbr", rar), "Cancelled by user");
-  ASSERT_TRUE(fs::exists(log + ".pid"));
-  EXPECT_FALSE(rartest::Alive(std::stoi(pmtest::ReadFile(log + ".pid"))));
-  EXPECT_EQ(Calls().size(), 2u);
-  StagedArchive();
-  EXPECT_EQ(pmtest::ReadFile(out + "x.cbr"), "the earlier comic");
-  EXPECT_EQ(FileNames(out), Texts{"x.cbr"});
-  EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));
+  struct Case {
+    const char* name;
+    std::function<void()> cancel;
+  };
+  const Case cases[] = {
+      {"Cancel", [] { tk::FormOf<frmProgressCreateCb>().cmdCancelar.SetValue(true); }},
+      {"the end asked", [] { platform::RequestEnd(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pmtest::EndRequestCleared cleared;
+    for (const char* made : {"", ".count", ".cmdline", ".pid"}) fs::remove(log + made);
+    tk::PostDeferred(Watch{log + ".pid", c.cancel, 1000000});
+    pmtest::WriteFile(out + "x.cbr", "the earlier comic");
+    EXPECT_EQ(Create(false, out + "x.cbr", rar), "Cancelled by user");
+    ASSERT_TRUE(fs::exists(log + ".pid"));
+    EXPECT_FALSE(rartest::Alive(std::stoi(pmtest::ReadFile(log + ".pid"))));
+    EXPECT_EQ(Calls().size(), 2u);
+    StagedArchive();
+    EXPECT_EQ(pmtest::ReadFile(out + "x.cbr"), "the earlier comic");
+    EXPECT_EQ(FileNames(out), Texts{"x.cbr"});
+    EXPECT_TRUE(IsEmptyFolder(modMainStart::TempFolder));
+  }
 }
 
 // --- A run killed on its way ---

@@ -31,6 +31,7 @@
 #include "imaging/modXLibrary.h"
 #include "platform/codecs/Exif.h"
 #include "support/ArchiveStandIns.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 #include "ui/ResourcePictures.h"
 #include "ui/frmResources.h"
@@ -89,6 +90,13 @@ struct ReplaceAnswer : core::CoreHooks {
 // The program's page loader, with a filter that shows it ran: the page becomes 3 x 2 pixels.
 struct MarkingLoader : imaging::ImagingHooks {
   int filtered = 0;
+  std::function<void()> beforeLoad;
+  modVisualFunctions::PageLoadResult LoadPageImage(tk::PictureBox& target, const std::string& page,
+                                                   const std::string& container,
+                                                   const modVisualFunctions::PageLoadOptions& options) override {
+    if (beforeLoad) beforeLoad();
+    return ImagingHooks::LoadPageImage(target, page, container, options);
+  }
   modVisualFunctions::FilterResult ApplyImageFilters(tk::PictureBox& target, bool /*normalColour*/) override {
     ++filtered;
     target.SetPicture(tk::MakePicture(tk::Bitmap32(3, 2, std::vector<uint32_t>(6, 0xFF0000))));
@@ -521,14 +529,59 @@ TEST_F(ExtractPagesTest, FirstAboveLastWritesNothingAndSucceeds) {
   EXPECT_EQ(opener.recent, Texts{destination});
 }
 
+// The program's end asked for (a termination signal, the session's end) stops the run as Stop does.
+// The second page would come from the worker's copy, past every reader that gives up at the end.
 TEST_F(ExtractPagesTest, StopDuringTheFirstPageEndsTheRunAfterIt) {
-  OpenArchive(containers::kZipKind, "a.cbz", {{"p1.jpg", "one"}, {"p2.jpg", "two"}});
-  zipRow.duringZipExtraction = [](const std::string&, const std::string&) {
-    tk::FormOf<frmProgressExtract>().cmdDetener.SetValue(true);
+  struct Case {
+    const char* name;
+    std::function<void()> stop;
   };
-  EXPECT_EQ(RunAll(), kNotAll);
-  EXPECT_EQ(FilesIn(destination), (Files{{"p1.jpg", "one"}}));
-  EXPECT_EQ(opener.recent, Texts{destination});
+  const Case cases[] = {
+      {"Stop", [] { tk::FormOf<frmProgressExtract>().cmdDetener.SetValue(true); }},
+      {"the end asked", [] { platform::RequestEnd(); }},
+  };
+  worker.Copy("p2.jpg", "two");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pmtest::EndRequestCleared cleared;
+    fs::remove_all(destination);
+    fs::create_directory(destination);
+    opener.recent.clear();
+    OpenArchive(containers::kZipKind, "a.cbz", {{"p1.jpg", "one"}, {"p2.jpg", "two"}});
+    zipRow.duringZipExtraction = [&c](const std::string&, const std::string&) { c.stop(); };
+    EXPECT_EQ(RunAll(), kNotAll);
+    EXPECT_EQ(FilesIn(destination), (Files{{"p1.jpg", "one"}}));
+    EXPECT_EQ(opener.recent, Texts{destination});
+  }
+}
+
+// Once the program's end is asked for, the page in hand is read no more (its decode gives up) and
+// would come out as its placeholder: nothing is written for it, whatever its source.
+TEST_F(ExtractPagesTest, APageReadOnceTheEndWasAskedGoesNowhere) {
+  modMainStart::ExtractImageFormat = 2;  // PNG
+  loader.beforeLoad = [] { platform::RequestEnd(); };
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"an image file",
+       [this] {
+         OpenFiles(modMainStart::OpenModes::Images, {{"p1.jpg", JpegPage(40)}});
+       }},
+      {"a comic's page",
+       [this] {
+         OpenArchive(containers::kZipKind, "a.cbz", {{"p1.jpg", JpegPage(40)}});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pmtest::EndRequestCleared cleared;
+    c.open();
+    EXPECT_EQ(RunAll(), kNotAll);
+    EXPECT_EQ(FilesIn(destination), Files{});
+    EXPECT_EQ(WorkFiles(), Texts{});
+  }
 }
 
 TEST_F(ExtractPagesTest, AnUnexpectedFailureEndsTheRunWithoutARecentEntry) {

@@ -19,6 +19,7 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "support/EndRequest.h"
 
 namespace pdftest {
 namespace {
@@ -58,6 +59,29 @@ class PdfConversionTest : public PdfWindowTest {
       act(static_cast<pid_t>(std::stol(pid)));
     };
     tk::PostDeferred(actOnTool);
+  }
+
+  // A tool that wrote a page and waits before the others; `askTheEnd` once it runs. The run then
+  // ends as Cancel ends it, the other document staying.
+  void ExpectTheEndToStopTheTool(const std::function<void()>& askTheEnd) {
+    SleepingTool("pdftohtml", "for a; do root=$a; done\n: > \"$root-1_1.jpg\"");
+    modMainStart::AppConfig.Slot(219) = "0";
+    OpenOtherDocument();
+    pid_t tool = 0;
+    bool unloadedByLoop = false;
+    Open(Pdf("x.pdf", 2), 1, [&](frmPDF& window) {
+      WhenToolRuns([&](pid_t pid) {
+        tool = pid;
+        askTheEnd();
+      });
+      RunLoop();
+      unloadedByLoop = !window.IsLoaded();
+    });
+    EXPECT_TRUE(unloadedByLoop);
+    EXPECT_TRUE(ProcessGone(tool));
+    EXPECT_FALSE(fs::exists(WorkFolder(false)));
+    EXPECT_EQ(PageNames(), Strings{"p1.jpg"});
+    EXPECT_EQ(viewer.calls, Strings{});
   }
 
   std::string marks = pmtest::FreshFolder("marks");
@@ -274,27 +298,16 @@ TEST_F(PdfConversionTest, AStopKillsTheToolRemovesItsFolderAndClosesTheWindow) {
 // A termination signal ends the session: the tool is killed, its folder and the window go, and
 // the program ends as soon as the run has returned.
 TEST_F(PdfConversionTest, TheEndOfTheSessionStopsTheToolAtOnce) {
-  // A page written, then a long wait before the others.
-  SleepingTool("pdftohtml", "for a; do root=$a; done\n: > \"$root-1_1.jpg\"");
-  modMainStart::AppConfig.Slot(219) = "0";
-  OpenOtherDocument();
-  pid_t tool = 0;
-  bool unloadedByLoop = false;
-  Open(Pdf("x.pdf", 2), 1, [&](frmPDF& window) {
-    WhenToolRuns([&](pid_t pid) {
-      tool = pid;
-      tk::EndSession();
-    });
-    RunLoop();
-    unloadedByLoop = !window.IsLoaded();
-  });
-  EXPECT_TRUE(unloadedByLoop);
-  EXPECT_TRUE(ProcessGone(tool));
-  EXPECT_FALSE(fs::exists(WorkFolder(false)));
-  EXPECT_EQ(PageNames(), Strings{"p1.jpg"});
-  EXPECT_EQ(viewer.calls, Strings{});
+  ExpectTheEndToStopTheTool([] { tk::EndSession(); });
   EXPECT_EQ(tk::RunMainLoop(), 0);
   EXPECT_TRUE(tk::Forms().empty());
+}
+
+// A signal's handler asks for the end at once, and its event ends the session at a later turn of
+// the events: a run that meets the request first stops as for the session's end.
+TEST_F(PdfConversionTest, ATerminationSignalStopsTheToolBeforeItsEventIsHandled) {
+  const pmtest::EndRequestCleared cleared;
+  ExpectTheEndToStopTheTool([] { platform::RequestEnd(); });
 }
 
 TEST_F(PdfConversionTest, AnotherMethodChosenDuringARunStartsItASecondLater) {

@@ -16,6 +16,7 @@
 #include "core/OpenerHooks.h"
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Cursor.h"
+#include "support/EndRequest.h"
 #include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
@@ -322,12 +323,26 @@ TEST_F(FolderListingTest, LoadingCaptionFollowsTheRunningCount) {
   }
 }
 
+// Esc, or the program's end asked for (a termination signal, the session's end), while the first
+// folder loads.
 TEST_F(FolderListingTest, CancelledListingOpensWhatWasFound) {
+  struct Case {
+    const char* name;
+    std::function<void()> cancel;
+  };
+  const Case cases[] = {
+      {"Esc", [] { modMainStart::FolderLoadCancelled = true; }},
+      {"the end asked", [] { platform::RequestEnd(); }},
+  };
   Touch(root + "/1.jpg");
   Touch(root + "/sub/2.jpg");
-  hooks.onLoadingShown = [] { modMainStart::FolderLoadCancelled = true; };  // Esc while the first folder loads
-  ASSERT_TRUE(OpenFolder(root, "", true, false, 2));
-  EXPECT_EQ(Pages(), Texts{root + "/1.jpg"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pmtest::EndRequestCleared cleared;
+    hooks.onLoadingShown = c.cancel;
+    ASSERT_TRUE(OpenFolder(root, "", true, false, 2));
+    EXPECT_EQ(Pages(), Texts{root + "/1.jpg"});
+  }
 }
 
 }  // namespace

@@ -19,10 +19,10 @@
 namespace {
 
 struct RealTimeHost : exports::RunnerHost {
-  bool cancel = false;
+  platform::CancelFlag cancel;
   std::vector<std::string> failures;
   void ShowProgress(const std::string& /*caption*/) override {}
-  bool& CancelFlag() override { return cancel; }
+  platform::CancelFlag& CancelFlag() override { return cancel; }
   double Seconds() override {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }

@@ -29,6 +29,7 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "platform/win32/LocaleInfo.h"
+#include "support/EndRequest.h"
 #include "support/FakeProcessRunner.h"
 #include "support/OpenModes.h"
 #include "support/TestFolders.h"
@@ -117,6 +118,7 @@ class VideoFrames : public MainWindowTest {
                                    for (const std::string& name : frames)
                                      pmtest::WriteFile(request.outputFolder + name, "frame");
                                    clock.Advance(runSeconds * 1000);
+                                   if (duringExtraction) duringExtraction();
                                  }});
   }
   // ffmpeg's runs so far: the probes.
@@ -126,6 +128,7 @@ class VideoFrames : public MainWindowTest {
   std::string ffmpeg, videos;
   std::vector<std::string> frames = {"00001.png", "00002.png", "00010.png"};
   int runSeconds = 0;
+  std::function<void()> duringExtraction;
   std::vector<std::string> extractions;  // as the runner records their starts
   platform::FakeClock clock;
   platform::ScopedClock useClock{clock};
@@ -283,6 +286,26 @@ TEST_F(VideoFrames, NoFramesOrAFailedRunLeaveTheDocumentOpen) {
     EXPECT_TRUE(viewer.calls.empty());
     EXPECT_EQ(modMainStart::OpenMode, kArchive);
   }
+}
+
+// The program's end asked for while ffmpeg runs (a termination signal, the session's end) is a
+// Cancel: the frames it wrote go, and the document stays.
+TEST_F(VideoFrames, TheEndAskedDuringTheRunLeavesTheDocumentOpenAndNoFrames) {
+  const pmtest::EndRequestCleared cleared;
+  runSeconds = 3;
+  duringExtraction = [] { platform::RequestEnd(); };
+  std::string caption, folder;
+  Open(Video("clip.mp4"), [&](frmToVideo& d) {
+    d.cmdAceptar.SetValue(true);
+    caption = d.lblProgreso.Caption();
+    folder = d.ExtractionFolder;
+  });
+  ASSERT_EQ(extractions.size(), 1u);
+  EXPECT_EQ(caption, "Action cancelled");
+  ASSERT_FALSE(folder.empty());
+  for (const std::string& frame : frames) EXPECT_FALSE(modManageFiles::PathExists(folder + "/" + frame)) << frame;
+  EXPECT_TRUE(viewer.calls.empty());
+  EXPECT_EQ(modMainStart::OpenMode, kArchive);
 }
 
 TEST_F(VideoFrames, OkNeedsAnExistingVideo) {

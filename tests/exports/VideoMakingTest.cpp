@@ -26,6 +26,7 @@
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TestHost.h"
 #include "support/Colours.h"
+#include "support/EndRequest.h"
 #include "support/OpenModes.h"
 #include "support/TestFolders.h"
 #include "ui/modEscuchaba.h"
@@ -297,19 +298,32 @@ TEST_F(VideoMaking, TheCompletedNameIsTheOneAskedAboutAndWritten) {
   EXPECT_EQ(video.plan.output, folder + "/clip.mp4");
 }
 
+// The program's end asked for (a termination signal, the session's end) is a Cancel.
 TEST_F(VideoMaking, CancelBetweenPagesEndsTheJobBeforeAnyVideoStep) {
-  AddPages({{10, 10, kRed}, {10, 10, kRed}, {10, 10, kRed}, {10, 10, kRed}});
-  int loads = 0;
-  loader.onLoad = [&](const std::string&) {
-    if (++loads == 2) tk::FormOf<frmToVideo>().cmdCancelar.SetValue(true);
+  struct Case {
+    const char* name;
+    std::function<void()> cancel;
   };
-  MakeVideo({}, [&](frmToVideo& d) {
-    EXPECT_EQ(d.lblProgreso.Caption(), "Video cancelled");
-    EXPECT_TRUE(d.cmdAceptar.Enabled());
-  });
-  EXPECT_EQ(loads, 2);
-  EXPECT_EQ(video.builds, 0);
-  EXPECT_TRUE(WorkFolders().empty());
+  const Case cases[] = {
+      {"Cancel", [] { tk::FormOf<frmToVideo>().cmdCancelar.SetValue(true); }},
+      {"the end asked", [] { platform::RequestEnd(); }},
+  };
+  AddPages({{10, 10, kRed}, {10, 10, kRed}, {10, 10, kRed}, {10, 10, kRed}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pmtest::EndRequestCleared cleared;
+    int loads = 0;
+    loader.onLoad = [&](const std::string&) {
+      if (++loads == 2) c.cancel();
+    };
+    MakeVideo({}, [&](frmToVideo& d) {
+      EXPECT_EQ(d.lblProgreso.Caption(), "Video cancelled");
+      EXPECT_TRUE(d.cmdAceptar.Enabled());
+    });
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(video.builds, 0);
+    EXPECT_TRUE(WorkFolders().empty());
+  }
 }
 
 TEST_F(VideoMaking, APageThatCannotBeFoundStopsTheJob) {

@@ -14,6 +14,7 @@
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
 #include "platform/win32/LocaleInfo.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
 
@@ -22,13 +23,13 @@ namespace {
 struct SteppingHost : exports::RunnerHost {
   double now = 1000;
   double step = 0.3;  // seconds the clock moves on by each pause
-  bool cancel = false;
+  platform::CancelFlag cancel;
   int waits = 0;
   std::function<void(SteppingHost&)> onWait;
   std::vector<std::string> captions, failures;
 
   void ShowProgress(const std::string& caption) override { captions.push_back(caption); }
-  bool& CancelFlag() override { return cancel; }
+  platform::CancelFlag& CancelFlag() override { return cancel; }
   double Seconds() override { return now; }
   void Wait(double /*seconds*/) override {
     now += step;
@@ -105,6 +106,7 @@ TEST_F(VideoRunner, AWrittenFileSucceedsWithItsSizeInTheLocalesGrouping) {
   }
 }
 
+// The program's end asked for (a termination signal, the session's end) is a Cancel.
 TEST_F(VideoRunner, SilenceStallsAndCancelStopTheProgramAndLeaveNoOutput) {
   exports::RunnerLimits limits;
   limits.noOutputSeconds = 3;
@@ -114,18 +116,25 @@ TEST_F(VideoRunner, SilenceStallsAndCancelStopTheProgramAndLeaveNoOutput) {
     const char* body;
     int cancelAfterWaits;
     const char* caption;
+    bool byTheEnd = false;
   };
   const Case cases[] = {
       {"no output in time", "exec sleep 30", -1, "Error processing video"},
       {"grows, then stalls", "printf x > \"$2\"\nexec sleep 30", -1, "Error processing video"},
       {"still empty past the growth check", ": > \"$2\"\nexec sleep 30", -1, "Error processing video"},
       {"cancelled", "printf x > \"$2\"\nexec sleep 30", 3, "Action cancelled"},
+      {"the end asked", "printf x > \"$2\"\nexec sleep 30", 3, "Action cancelled", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const pmtest::EndRequestCleared cleared;
     host = {};
     host.onWait = [&](SteppingHost& h) {
-      if (h.waits == c.cancelAfterWaits) h.cancel = true;
+      if (h.waits != c.cancelAfterWaits) return;
+      if (c.byTheEnd)
+        platform::RequestEnd();
+      else
+        h.cancel = true;
     };
     const auto started = std::chrono::steady_clock::now();
     double kilobytes = 0;

@@ -22,6 +22,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "platform/toolkit/TextBox.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 
 namespace storestest {
@@ -219,6 +220,7 @@ TEST_F(ManagerWindowTest, StoppingTheStoresLoadClosesTheManagerAndOnlyTheCacheIs
       {"a close request, refused",
        [](frmProgressSearchCb& progress) { EXPECT_FALSE(tk::Unload(progress, tk::vbFormControlMenu)); }},
       {"the end of the session", [](frmProgressSearchCb& progress) { tk::Unload(progress, tk::vbAppWindows); }},
+      {"the end asked, before its unload", [](frmProgressSearchCb&) { platform::RequestEnd(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,7 +235,10 @@ TEST_F(ManagerWindowTest, StoppingTheStoresLoadClosesTheManagerAndOnlyTheCacheIs
       stopped = true;
       c.stop(progress);
     };
-    tk::FormOf<frmSearchCb>().Show(tk::vbModal);
+    {
+      const pmtest::EndRequestCleared cleared;  // the next opening is a later run's
+      tk::FormOf<frmSearchCb>().Show(tk::vbModal);
+    }
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(tk::FormOf<frmSearchCb>().IsLoaded());
     EXPECT_TRUE(cache::RatingsFile.has_value());
@@ -394,6 +399,26 @@ TEST_F(ManagerWindowTest, OnlyAnUnfilteredSearchWithResultsBecomesTheCache) {
     EXPECT_EQ(modMainStart::SearchFilterOn, c.filterOn);
     EXPECT_EQ(modMainStart::SearchFilterText, c.text);
   }
+}
+
+// The program's end asked for during a search (a termination signal, the session's end) stops the
+// walk as Stop does, before the folders after it.
+TEST_F(ManagerWindowTest, TheEndAskedDuringASearchStopsTheWalk) {
+  for (int i = 0; i < 6; ++i) Put("f" + std::to_string(i) + "/c" + std::to_string(i) + ".cbz");
+  const pmtest::EndRequestCleared cleared;
+  int folders = 0;
+  size_t found = 0;
+  Open([&](frmSearchCb& window) {
+    windowHooks.onDispatch = [&] {
+      if (Searching(window) && ++folders == 3) platform::RequestEnd();
+    };
+    Search(window, folder);
+    windowHooks.onDispatch = nullptr;
+    found = cache::SearchResults.size();
+    window.cmdCancelar.SetValue(true);
+  });
+  EXPECT_EQ(folders, 3);
+  EXPECT_LT(found, 6u);
 }
 
 TEST_F(ManagerWindowTest, TheDriveScopesWalkTheirKindsOfVolumeInMountPointOrder) {

@@ -16,6 +16,7 @@
 #include "platform/shell/FileSystem.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Input.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 
 namespace storestest {
@@ -204,28 +205,47 @@ TEST_F(RenameFileTest, RenamingAllSkipsATakenNameAndTellsItOnce) {
   EXPECT_EQ(hooks.calls, (Texts{"events", "events", "events", "events", "panel", "caption"}));
 }
 
-// Cancel reaches the dialog while it dispatches events before the third file.
+// Cancel, or the program's end asked for (a termination signal, the session's end), reaches the
+// dialog while it dispatches events before the third file.
 TEST_F(RenameFileTest, CancelDuringRenamingAllKeepsWhatWasRenamedAndShowsIt) {
-  Pages({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
-  modMainStart::RenameAllRequested = true;
-  int dispatches = 0;
-  std::string progress;
-  hooks.onDispatch = [&] {
-    frmRenameFile& dialog = tk::FormOf<frmRenameFile>();
-    if (++dispatches == 3) {
-      progress = dialog.lblOldName.Caption();
-      Press(dialog.cmdCancelar);
-    }
+  struct Case {
+    const char* name;
+    std::function<void(frmRenameFile&)> cancel;
   };
-  Show([](frmRenameFile& dialog) {
-    dialog.txtNewName.SetText("n");
-    Press(dialog.cmdAceptar);
-  });
-  EXPECT_EQ(progress, "n3.jpg (3/4)");
-  EXPECT_EQ(List(), (Texts{pages + "n1.jpg", pages + "n2.jpg", pages + "c.jpg", pages + "d.jpg"}));
-  EXPECT_TRUE(fs::exists(pages + "c.jpg"));
-  EXPECT_FALSE(fs::exists(pages + "n3.jpg"));
-  EXPECT_EQ(hooks.calls, (Texts{"events", "events", "events", "panel", "caption"}));
+  const Case cases[] = {
+      {"Cancel", [](frmRenameFile& dialog) { Press(dialog.cmdCancelar); }},
+      {"the end asked", [](frmRenameFile&) { platform::RequestEnd(); }},
+  };
+  modMainStart::RenameAllRequested = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pmtest::EndRequestCleared cleared;
+    fs::remove_all(pages);
+    fs::create_directories(pages);
+    modMainStart::FileList().Clear();
+    hooks.calls.clear();
+    Pages({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    int dispatches = 0;
+    std::string progress;
+    hooks.onDispatch = [&] {
+      frmRenameFile& dialog = tk::FormOf<frmRenameFile>();
+      if (++dispatches == 3) {
+        progress = dialog.lblOldName.Caption();
+        c.cancel(dialog);
+      }
+    };
+    Show([](frmRenameFile& dialog) {
+      dialog.txtNewName.SetText("n");
+      Press(dialog.cmdAceptar);
+      // The end's unload, once the handler has returned.
+      if (dialog.IsLoaded()) tk::Unload(dialog);
+    });
+    EXPECT_EQ(progress, "n3.jpg (3/4)");
+    EXPECT_EQ(List(), (Texts{pages + "n1.jpg", pages + "n2.jpg", pages + "c.jpg", pages + "d.jpg"}));
+    EXPECT_TRUE(fs::exists(pages + "c.jpg"));
+    EXPECT_FALSE(fs::exists(pages + "n3.jpg"));
+    EXPECT_EQ(hooks.calls, (Texts{"events", "events", "events", "panel", "caption"}));
+  }
 }
 
 TEST_F(RenameFileTest, OutsideAListOfImagesTheDialogClosesAtOnce) {

@@ -12,6 +12,7 @@
 #include "core/modMainStartState.h"
 #include "platform/toolkit/Forms.h"
 #include "printing/frmProgressPrint.h"
+#include "support/EndRequest.h"
 
 namespace {
 
@@ -142,26 +143,40 @@ TEST_F(ProgressPrintTest, CancelSetsTheFlagAndFillsTheBar) {
   EXPECT_FALSE(WindowLoaded());
 }
 
-TEST_F(ProgressPrintTest, TheProgramsJobPrintsUntilCancelIsPressed) {
+// The program's end asked for (a termination signal, the session's end) stops the job as Cancel does.
+TEST_F(ProgressPrintTest, TheProgramsJobPrintsUntilCancelIsPressedOrTheEndAsked) {
+  struct Case {
+    const char* name;
+    std::function<void(frmProgressPrint&)> cancel;
+  };
+  const Case cases[] = {
+      {"Cancel", [](frmProgressPrint& window) { window.cmdCancelar.SetValue(true); }},
+      {"the end asked", [](frmProgressPrint&) { platform::RequestEnd(); }},
+  };
   app::ProgramJobRunners runners;
   jobs::ScopedJobRunners use(runners);
   platform::printing::ScopedPrinter usePrinter(printer);
-  ListPages({1, 2, 3, 4, 5});
-  std::vector<std::string> lines;
-  pages.onLoad = [&](const std::string& page) {
-    frmProgressPrint& window = tk::FormOf<frmProgressPrint>();
-    lines.push_back(window.lblProgress.Caption());
-    if (page == "Scans/p3.jpg") window.cmdCancelar.SetValue(true);
-  };
-  modMainStart::SessionImagesPrinted = 0;
-  ShowWindow(5);
-  // The page in hand when Cancel came is printed; the next one is not.
-  EXPECT_EQ(PaintedSheets(), (std::vector<std::string>{"c1", "c2", "c3"}));
-  EXPECT_EQ(printer.calls.back(), "abort");
-  EXPECT_EQ(lines, (std::vector<std::string>{"Sending to printer p1.jpg (1/5)", "Sending to printer p2.jpg (2/5)",
-                                             "Sending to printer p3.jpg (3/5)"}));
-  EXPECT_FALSE(WindowLoaded());
-  EXPECT_EQ(modMainStart::SessionImagesPrinted, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pmtest::EndRequestCleared cleared;
+    printer = {};
+    ListPages({1, 2, 3, 4, 5});
+    std::vector<std::string> lines;
+    pages.onLoad = [&](const std::string& page) {
+      frmProgressPrint& window = tk::FormOf<frmProgressPrint>();
+      lines.push_back(window.lblProgress.Caption());
+      if (page == "Scans/p3.jpg") c.cancel(window);
+    };
+    modMainStart::SessionImagesPrinted = 0;
+    ShowWindow(5);
+    // The page in hand when Cancel came is printed; the next one is not.
+    EXPECT_EQ(PaintedSheets(), (std::vector<std::string>{"c1", "c2", "c3"}));
+    EXPECT_EQ(printer.calls.back(), "abort");
+    EXPECT_EQ(lines, (std::vector<std::string>{"Sending to printer p1.jpg (1/5)", "Sending to printer p2.jpg (2/5)",
+                                               "Sending to printer p3.jpg (3/5)"}));
+    EXPECT_FALSE(WindowLoaded());
+    EXPECT_EQ(modMainStart::SessionImagesPrinted, 5);
+  }
 }
 
 TEST_F(ProgressPrintTest, ARangeOfNoPagePrintsAndCountsNothing) {

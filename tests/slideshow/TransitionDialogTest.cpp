@@ -16,6 +16,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "slideshow/frmTransition.h"
+#include "support/EndRequest.h"
 #include "support/OpenModes.h"
 #include "ui/modEscuchaba.h"
 
@@ -289,6 +290,28 @@ TEST_F(TransitionDialog, CancelStopsTheDemonstrationAfterTheTurnInProgressAndNot
                                              "9>10 turn 2/0/7 previewing opacity 200",
                                              "10>9 turn 3/0/7 previewing opacity 200", "9>10 plain"}));
   EXPECT_EQ(Entries(), "11/0/7");
+}
+
+// The program's end asked for during the demonstration (a termination signal, the session's end)
+// stops it as Cancel does, after the turn in progress, without the pauses of the turns left.
+TEST_F(TransitionDialog, TheEndAskedStopsTheDemonstrationAfterTheTurnInProgress) {
+  const pmtest::EndRequestCleared cleared;
+  int64_t endAsked = 0, demonstrationOver = 0;
+  Play(10, 10, {"11", "0", "7"}, [&](frmTransition& d) {
+    duringTurn = [&](int turn) {
+      if (turn != 3) return;
+      endAsked = clock.Milliseconds();
+      platform::RequestEnd();
+    };
+    d.cmdDemoAll.SetValue(true);
+    demonstrationOver = clock.Milliseconds();
+    duringTurn = nullptr;
+    // The end's unload, once the handler has returned.
+    tk::Unload(d);
+  });
+  ASSERT_GT(endAsked, 0);
+  EXPECT_LT(demonstrationOver - endAsked, 1000);
+  EXPECT_EQ(turns.size(), 3u);
 }
 
 TEST_F(TransitionDialog, AfterADemonstrationTheArrowsAreThoseTheShownPageAllows) {

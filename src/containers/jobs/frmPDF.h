@@ -4,6 +4,7 @@
 #include <string>
 
 #include "containers/jobs/PdfToolRun.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Toolkit.h"
 
 // The modal window that turns the PDF SourceDocumentPath into page images with one of the three
@@ -88,15 +89,16 @@ class frmPDF : public tk::Form {
   void HandPagesToViewer();
   void DiagnoseNoImages(int method, const std::string& output);
   std::string BrowseStartFolder(int index);
-  // The end of the session stops a run as Cancel does: nothing is left to show its pages.
-  bool EndRequested() const { return cancel_requested || tk::SessionEnding(); }
+  // Cancel, or the end of the program, which stops a run as Cancel does: nothing is left to show
+  // its pages.
+  bool EndRequested() const { return cancel_requested; }
   bool StopRequested() const { return EndRequested() || restart_requested; }
 
   bool conversion_done = false;  // a run of this window has handed pages to the viewer
   bool activated = false;
   bool running = false;      // ConvertPdfToImages is under way
   bool loop_active = false;  // RunConversionLoop is under way, between its runs too
-  bool cancel_requested = false;
+  platform::CancelFlag cancel_requested;
   bool restart_requested = false;
   bool browse_after_stop = false;
   int browse_index = 0;

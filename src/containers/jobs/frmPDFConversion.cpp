@@ -20,6 +20,7 @@
 #include "core/modManageFiles.h"
 #include "language/CLanguage.h"
 #include "language/LanguageTables.h"
+#include "platform/EndRequest.h"
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 #include "platform/programs/Programs.h"
@@ -129,7 +130,7 @@ void frmPDF::ConvertPdfToImages() {
   // What a tool stopped past its limits wrote is no document's pages.
   if (run.pastLimits) EmptyWorkFolder(work_folder);
   RenumberOutputFiles(work_folder);
-  if (tk::SessionEnding()) {
+  if (platform::EndRequested()) {
     EndStoppedRun();
     return;
   }

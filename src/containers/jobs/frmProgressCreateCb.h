@@ -29,7 +29,7 @@ class frmProgressCreateCb : public containers::ProgressWindow {
   tk::CommandButton cmdCancelar{this, "cmdCancelar"};
 
   // Set by Cancel; the job reads it after every page.
-  bool& m_bCreacionCancelada = cancelled_;
+  platform::CancelFlag& m_bCreacionCancelada = cancelled_;
 
  protected:
   tk::CommandButton& CancelButton() override { return cmdCancelar; }

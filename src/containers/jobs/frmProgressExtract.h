@@ -28,7 +28,7 @@ class frmProgressExtract : public containers::ProgressWindow {
   tk::CommandButton Command1{this, "Command1"};  // out of sight; takes the focus nobody else wants
 
   // Set by Stop; the job reads it between items.
-  bool& m_bExtraccionCancelada = cancelled_;
+  platform::CancelFlag& m_bExtraccionCancelada = cancelled_;
 
  protected:
   tk::CommandButton& CancelButton() override { return cmdDetener; }

@@ -74,7 +74,7 @@ std::unique_ptr<ArchiveWriter> MakeWriter(bool isZip, const std::string& rarProg
   if (isZip) return std::make_unique<containers::ZipWriter>(password, ZipArchiveLimits);
   if (rarProgram.empty()) return std::make_unique<containers::RarWriter>();
   return std::make_unique<containers::RarProgramArchiver>(rarProgram, password,
-                                                          [&window] { return window.m_bCreacionCancelada; });
+                                                          [&window]() -> bool { return window.m_bCreacionCancelada; });
 }
 
 // Why the password cannot protect this archive; nullopt when it can.

@@ -17,6 +17,7 @@
 #include "core/modManageFiles.h"
 #include "imaging/modSaveGDIProperties.h"
 #include "imaging/modVisualFunctions.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/ListBox.h"
@@ -101,6 +102,8 @@ ShellCopyResult CopyUnchanged(const tk::ListBox& list, const std::string& pageNa
 bool ExtractPage(const tk::ListBox& list, const std::string& pageName, std::string target, core::WindowHandle owner) {
   WorkFiles files;
   const bool written = WritePicture(pageName, target, files);
+  // Once the end is asked for, a page's reading gives up: what came of it may be its placeholder.
+  if (platform::EndRequested()) return false;
   const std::string destination = modManageFiles::AddBackslash(modMainStart::ExtractDestFolder) + target;
   const ShellCopyResult copied = written ? CopyToDestination(modMainStart::InTempFolder(target), destination, owner)
                                          : CopyUnchanged(list, pageName, target, destination, owner, files);

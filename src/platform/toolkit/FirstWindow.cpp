@@ -63,6 +63,10 @@ void CatchEndSignals() {
   tk::qt::CatchEndSignals();
 }
 
+void LeaveEndSignalsToTheirDefault() {
+  tk::qt::LeaveEndSignalsToTheirDefault();
+}
+
 bool DisplayOpen() {
   return application != nullptr;
 }

@@ -15,9 +15,13 @@ bool DisplayOpen();
 
 // From now on SIGTERM, SIGINT and SIGHUP end the program through its unload (tk::EndSession) as
 // soon as its windows run, including one that comes before they do, whatever the signal's
-// disposition was (a shell starts a background job with SIGINT ignored). A second one ends the
-// process at once. The display application catches them from its start anyway.
+// disposition was (a shell starts a background job with SIGINT ignored, and an ignored signal
+// stays ignored through exec). A second one ends the process at once. The display application
+// catches them from its start anyway.
 void CatchEndSignals();
+// For a role of the process that runs no windows (the extraction worker): from now on they end it
+// at once, as their default does, and one caught since CatchEndSignals ends it now.
+void LeaveEndSignalsToTheirDefault();
 
 // Runs the event loop until every window is unloaded or the program ends, then ends the display
 // application. With PELMORAD_QUIT_AFTER_START set, the loop ends as soon as every event that the

@@ -26,7 +26,7 @@ namespace {
 
 // The pipe lives as long as the process: a signal may come while no watch exists.
 int pipeEnds[2] = {-1, -1};
-volatile sig_atomic_t signalled = 0;
+volatile sig_atomic_t signalled = 0;  // the first signal caught, 0 before one
 
 void OnSignal(int signal) {
   if (signalled != 0) {
@@ -34,7 +34,7 @@ void OnSignal(int signal) {
     std::raise(signal);
     return;
   }
-  signalled = 1;
+  signalled = signal;
   // Work that never returns to the event loop sees this at once.
   platform::RequestEnd();
   const int saved = errno;
@@ -119,6 +119,14 @@ bool DisplayLost() {
 bool CatchEndSignals() {
   static const bool installed = InstallSignalHandlers();
   return installed;
+}
+
+void LeaveEndSignalsToTheirDefault() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : platform::EndSignals()) sigaction(signal, &action, nullptr);
+  if (signalled != 0) std::raise(signalled);
 }
 
 SessionEndWatch::SessionEndWatch() {

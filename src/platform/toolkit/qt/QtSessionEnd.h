@@ -33,4 +33,8 @@ bool DisplayLost();
 // lost, when it came ignored). False when the pipe could not be made.
 bool CatchEndSignals();
 
+// From now on those signals end the process at once, as their default does, and one caught since
+// CatchEndSignals ends it now: for a process that runs no windows.
+void LeaveEndSignalsToTheirDefault();
+
 }  // namespace tk::qt
