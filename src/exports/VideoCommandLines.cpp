@@ -206,8 +206,17 @@ std::string JoinListLine(const std::string& path) {
   return "file '" + quoted + "'\r\n";
 }
 
-void BuildVideo(const VideoPlan& plan, VideoSteps& steps) {
-  if (plan.images.empty() || plan.durations.size() != plan.images.size()) return;
+// ffmpeg writes the video among the work files; it takes the chosen name only once whole, so a
+// cancel, a failed step or the program's end leaves a file of that name as it was.
+std::string StagedOutput(const VideoPlan& plan) {
+  const std::string extension = modManageFiles::GetExtension(modManageFiles::GetFileName(plan.output));
+  return plan.workFolder + "video" + (extension.empty() ? "" : "." + extension);
+}
+
+void BuildVideo(const VideoPlan& chosen, VideoSteps& steps) {
+  if (chosen.images.empty() || chosen.durations.size() != chosen.images.size()) return;
+  VideoPlan plan = chosen;
+  plan.output = StagedOutput(chosen);
   Chunks chunks(plan, steps);
   if (!chunks.Make()) return;
   const std::string videoOutput = chunks.VideoOutput();
@@ -246,7 +255,8 @@ void BuildVideo(const VideoPlan& plan, VideoSteps& steps) {
     sound.AddPath(plan.output);
     if (!steps.Run(sound, plan.output, AppLanguage.GetString("PROGRESSVIDEO_ADDINGAUDIO"), kilobytes)) return;
   }
-  if (plan.playWhenDone) steps.Play(plan.output);
+  if (!steps.Place(plan.output, chosen.output)) return;
+  if (plan.playWhenDone) steps.Play(chosen.output);
   steps.Finish(AppLanguage.GetString("PROGRESSVIDEO_VIDEOCREATED"));
 }
 

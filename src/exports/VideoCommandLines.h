@@ -25,8 +25,8 @@ struct VideoPlan {
   bool playWhenDone = false;
 };
 
-// What the steps reach outside: the runner, the length message, the random source, the player and
-// the last caption.
+// What the steps reach outside: the runner, the length message, the random source, the placing of
+// the finished video, the player and the last caption.
 class VideoSteps {
  public:
   virtual ~VideoSteps() = default;
@@ -34,6 +34,9 @@ class VideoSteps {
                    double& kilobytes) = 0;
   virtual void ShowTooBig(const std::string& message) = 0;
   virtual double Random() = 0;  // in [0, 1)
+  // The finished video `staged` takes the chosen name `output`, replacing a file of that name at
+  // once; false (told) when it could not.
+  virtual bool Place(const std::string& staged, const std::string& output) = 0;
   virtual void Play(const std::string& video) = 0;
   // Pauses a second with the windows answering, then shows the caption.
   virtual void Finish(const std::string& caption) = 0;

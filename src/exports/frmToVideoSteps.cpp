@@ -8,6 +8,7 @@
 #include "exports/frmToVideo.h"
 #include "language/CLanguage.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "ui/modViewerWaits.h"
 
 namespace {
@@ -37,6 +38,12 @@ class DialogVideoSteps : public exports::VideoSteps {
   }
   void ShowTooBig(const std::string& message) override { frmToVideo::ShowError(message, tk::vbCritical); }
   double Random() override { return std::uniform_real_distribution<double>(0, 1)(random_); }
+  bool Place(const std::string& staged, const std::string& output) override {
+    if (platform::CopyFileIntoPlace(staged, output)) return true;
+    dialog_.lblProgreso.SetCaption(AppLanguage.GetString("PROGRESSVIDEO_ERRORPROCESSINGVIDEO"));
+    frmToVideo::ShowError(AppLanguage.GetString("PROGRESSVIDEO_ERRORPROCESSINGVIDEO") + "\n" + output, tk::vbCritical);
+    return false;
+  }
   void Play(const std::string& video) override { modWeb::OpenWithShell(video); }
   void Finish(const std::string& caption) override {
     ui::WaitSeconds(1);

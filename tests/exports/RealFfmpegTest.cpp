@@ -12,6 +12,8 @@
 
 #include "exports/VideoCommandLines.h"
 #include "language/CLanguage.h"
+#include "platform/EndRequest.h"
+#include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/programs/Programs.h"
 #include "support/TestFolders.h"
@@ -39,6 +41,9 @@ struct RealSteps : exports::VideoSteps {
   }
   void ShowTooBig(const std::string& /*message*/) override {}
   double Random() override { return 0; }
+  bool Place(const std::string& staged, const std::string& output) override {
+    return platform::CopyFileIntoPlace(staged, output);
+  }
   void Play(const std::string& /*video*/) override {}
   void Finish(const std::string& text) override { caption = text; }
 };
@@ -134,6 +139,26 @@ TEST_F(RealFfmpeg, PicturesWithoutTransitionsShowForTheirTimesToTheFrame) {
       EXPECT_EQ(static_cast<unsigned char>(pixel[k]) > 100, k == c.channel) << "channel " << k;
     }
   }
+}
+
+// The program's end asked at the video's last step cancels it there: an earlier file of the chosen
+// name stays byte for byte, and nothing of the new video takes its place.
+TEST_F(RealFfmpeg, TheEndAskedAtTheLastStepLeavesTheEarlierFileOfItsNameAsItWas) {
+  struct EndedAtSound : RealSteps {
+    bool Run(const exports::FfmpegCommand& command, const std::string& watched, const std::string& step,
+             double& kilobytes) override {
+      if (step == "Adding audio") platform::RequestEnd();
+      return RealSteps::Run(command, watched, step, kilobytes);
+    }
+  };
+  exports::VideoPlan plan = ThreePictures(ffmpeg, "ended work", {1, 1, 1});
+  plan.silentTrack = true;
+  ASSERT_TRUE(pmtest::WriteFile(plan.output, "an earlier video"));
+  EndedAtSound steps;
+  exports::BuildVideo(plan, steps);
+  platform::ClearEndRequest();
+  EXPECT_TRUE(steps.caption.empty());
+  EXPECT_EQ(pmtest::ReadFile(plan.output), "an earlier video");
 }
 
 }  // namespace

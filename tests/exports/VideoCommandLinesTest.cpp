@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/modManageFiles.h"
@@ -25,8 +26,10 @@ struct Step {
 struct RecordingSteps : exports::VideoSteps {
   std::vector<Step> runs;
   std::vector<std::string> messages, played, captions;
+  std::vector<std::pair<std::string, std::string>> placed;  // the video ffmpeg wrote, the chosen name
   std::deque<double> randoms;
   int failAt = -1;
+  bool placeFails = false;
 
   bool Run(const exports::FfmpegCommand& command, const std::string& watched, const std::string& step,
            double& /*kilobytes*/) override {
@@ -38,6 +41,10 @@ struct RecordingSteps : exports::VideoSteps {
     const double r = randoms.front();
     randoms.pop_front();
     return r;
+  }
+  bool Place(const std::string& staged, const std::string& output) override {
+    placed.emplace_back(staged, output);
+    return !placeFails;
   }
   void Play(const std::string& video) override { played.push_back(video); }
   void Finish(const std::string& caption) override { captions.push_back(caption); }
@@ -86,18 +93,20 @@ TEST_F(VideoCommandLines, ThreeImagesWithFadeMakeOneVideo) {
   exports::BuildVideo(plan, steps);
   ASSERT_EQ(steps.runs.size(), 1u);
   const Step& run = steps.runs[0];
-  EXPECT_EQ(run.command.text,
-            "\"/usr/bin/ffmpeg\" -y -loop 1 -t 5 -i \"" + w + "0.png\" -loop 1 -t 7 -i \"" + w +
-                "1.png\" -loop 1 -t 7 -i \"" + w + "2.png\" -filter_complex_script \"" + w +
-                "0trans.txt\" -map \"[f1]\" -r 30 -pix_fmt yuv420p -vcodec libx264 \"/videos/out.mp4\"");
+  EXPECT_EQ(run.command.text, "\"/usr/bin/ffmpeg\" -y -loop 1 -t 5 -i \"" + w + "0.png\" -loop 1 -t 7 -i \"" + w +
+                                  "1.png\" -loop 1 -t 7 -i \"" + w + "2.png\" -filter_complex_script \"" + w +
+                                  "0trans.txt\" -map \"[f1]\" -r 30 -pix_fmt yuv420p -vcodec libx264 \"" + w +
+                                  "video.mp4\"");
   EXPECT_EQ(run.command.arguments,
             ChunkArgs({{"5", w + "0.png"}, {"7", w + "1.png"}, {"7", w + "2.png"}},
-                      {"-filter_complex_script", w + "0trans.txt", "-map", "[f1]"}, "/videos/out.mp4"));
+                      {"-filter_complex_script", w + "0trans.txt", "-map", "[f1]"}, w + "video.mp4"));
   EXPECT_EQ(File(w + "0trans.txt"),
             "[0][1]xfade=transition=fade:duration=1:offset=4[f0]; "
             "[f0][2]xfade=transition=fade:duration=1:offset=10[f1]\r\n");
-  EXPECT_EQ(run.watched, "/videos/out.mp4");
+  EXPECT_EQ(run.watched, w + "video.mp4");
   EXPECT_EQ(run.step, "Creating video");
+  // Written among the work files, the video takes the chosen name once whole.
+  EXPECT_EQ(steps.placed, (std::vector<std::pair<std::string, std::string>>{{w + "video.mp4", "/videos/out.mp4"}}));
   EXPECT_EQ(steps.captions, Args{"Video created"});
   EXPECT_TRUE(steps.played.empty());
 }
@@ -122,12 +131,13 @@ TEST_F(VideoCommandLines, ALoopedVideoFadesBackIntoTheFirstImageIsJoinedAndTrimm
   EXPECT_EQ(steps.runs[1].command.arguments, (Args{"/usr/bin/ffmpeg", "-y", "-f", "concat", "-safe", "0", "-i",
                                                    w + "concat.txt", "-c", "copy", w + "fulloop.mp4"}));
   EXPECT_EQ(steps.runs[1].step, "Joining videos");
-  EXPECT_EQ(steps.runs[2].command.text,
-            "\"/usr/bin/ffmpeg\" -y -ss 00:00:00 -to 00:00:35 -i \"" + w + "fulloop.mp4\" -c copy \"/videos/out.mp4\"");
+  EXPECT_EQ(steps.runs[2].command.text, "\"/usr/bin/ffmpeg\" -y -ss 00:00:00 -to 00:00:35 -i \"" + w +
+                                            "fulloop.mp4\" -c copy \"" + w + "video.mp4\"");
   EXPECT_EQ(steps.runs[2].command.arguments, (Args{"/usr/bin/ffmpeg", "-y", "-ss", "00:00:00", "-to", "00:00:35", "-i",
-                                                   w + "fulloop.mp4", "-c", "copy", "/videos/out.mp4"}));
-  EXPECT_EQ(steps.runs[2].watched, "/videos/out.mp4");
+                                                   w + "fulloop.mp4", "-c", "copy", w + "video.mp4"}));
+  EXPECT_EQ(steps.runs[2].watched, w + "video.mp4");
   EXPECT_EQ(steps.runs[2].step, "Adjusting video");
+  EXPECT_EQ(steps.placed, (std::vector<std::pair<std::string, std::string>>{{w + "video.mp4", "/videos/out.mp4"}}));
   EXPECT_EQ(steps.played, Args{"/videos/out.mp4"});
   EXPECT_EQ(steps.captions, Args{"Video created"});
 }
@@ -143,10 +153,11 @@ TEST_F(VideoCommandLines, WithoutTransitionsTheImagesComeFromOneListWithTheirTim
   EXPECT_EQ(steps.runs[0].command.text,
             "\"/usr/bin/ffmpeg\" -y -f concat -safe 0 -i \"" + w +
                 "frames.txt\" -vf format=yuv420p,fps=30 -r 30 -pix_fmt yuv420p -vcodec libx264 "
-                "\"/videos/out.mp4\"");
-  EXPECT_EQ(steps.runs[0].command.arguments, (Args{"/usr/bin/ffmpeg", "-y", "-f", "concat", "-safe", "0", "-i",
-                                                   w + "frames.txt", "-vf", "format=yuv420p,fps=30", "-r", "30",
-                                                   "-pix_fmt", "yuv420p", "-vcodec", "libx264", "/videos/out.mp4"}));
+                "\"" +
+                w + "video.mp4\"");
+  EXPECT_EQ(steps.runs[0].command.arguments,
+            (Args{"/usr/bin/ffmpeg", "-y", "-f", "concat", "-safe", "0", "-i", w + "frames.txt", "-vf",
+                  "format=yuv420p,fps=30", "-r", "30", "-pix_fmt", "yuv420p", "-vcodec", "libx264", w + "video.mp4"}));
   std::string list;
   for (const auto& [picture, seconds] : {std::pair{"0", "2"}, {"1", "3"}, {"2", "4.5"}, {"2", "0"}})
     list += "file '" + w + picture + ".png'\r\noption framerate 1000\r\nduration " + seconds + "\r\n";
@@ -162,7 +173,7 @@ TEST_F(VideoCommandLines, OneImageIsNeverFadedIntoItself) {
     std::string output, trimEnd;
   };
   const Case cases[] = {
-      {"played once", 1, 1, "/videos/out.mp4", ""},
+      {"played once", 1, 1, "video.mp4", ""},
       // Three passes of 4 + 1 s, the total counting the 4 s alone: 12 - 1 - 1/30.
       {"looped three times", 3, 3, "sub0.mp4", "00:00:11"},
   };
@@ -173,8 +184,7 @@ TEST_F(VideoCommandLines, OneImageIsNeverFadedIntoItself) {
     const std::string& w = plan.workFolder;
     exports::BuildVideo(plan, steps);
     ASSERT_EQ(steps.runs.size(), c.runs);
-    const std::string output = c.loops == 1 ? c.output : w + c.output;
-    EXPECT_EQ(steps.runs[0].command.arguments, ChunkArgs({{"5", w + "0.png"}}, {}, output));
+    EXPECT_EQ(steps.runs[0].command.arguments, ChunkArgs({{"5", w + "0.png"}}, {}, w + c.output));
     if (c.loops == 1) continue;
     EXPECT_EQ(File(w + "concat.txt"),
               "file '" + w + "sub0.mp4'\r\nfile '" + w + "sub0.mp4'\r\nfile '" + w + "sub0.mp4'\r\n\r\n");
@@ -266,16 +276,16 @@ TEST_F(VideoCommandLines, TheSoundTrackIsSilentOrLoopedMusic) {
     exports::BuildVideo(plan, steps);
     if (c.sound.empty()) {
       ASSERT_EQ(steps.runs.size(), 1u);
-      EXPECT_EQ(steps.runs[0].watched, "/videos/out.mp4");
+      EXPECT_EQ(steps.runs[0].watched, w + "video.mp4");
       continue;
     }
     ASSERT_EQ(steps.runs.size(), 2u);
     EXPECT_EQ(steps.runs[0].watched, w + "outputns.mp4");
     Args expected{"/usr/bin/ffmpeg", "-y", "-i", w + "outputns.mp4"};
     expected.insert(expected.end(), c.sound.begin(), c.sound.end());
-    expected.push_back("/videos/out.mp4");
+    expected.push_back(w + "video.mp4");
     EXPECT_EQ(steps.runs[1].command.arguments, expected);
-    EXPECT_EQ(steps.runs[1].watched, "/videos/out.mp4");
+    EXPECT_EQ(steps.runs[1].watched, w + "video.mp4");
     EXPECT_EQ(steps.runs[1].step, "Adding audio");
   }
 }
@@ -304,14 +314,34 @@ TEST_F(VideoCommandLines, AQuoteInTheWorkFolderIsEscapedInTheJoinList) {
   EXPECT_EQ(File(plan.workFolder + "concat.txt"), line + line + "\r\n");
 }
 
-TEST_F(VideoCommandLines, AFailedStepEndsTheVideo) {
-  exports::VideoPlan plan = Plan({4, 5}, 2);
-  plan.playWhenDone = true;
-  steps.failAt = 1;
-  exports::BuildVideo(plan, steps);
-  EXPECT_EQ(steps.runs.size(), 2u);
-  EXPECT_TRUE(steps.played.empty());
-  EXPECT_TRUE(steps.captions.empty());
+// A step that fails (or is cancelled, or stopped by the program's end) ends the video before it
+// takes the chosen name, which keeps the file it named; so does a video that cannot take it.
+TEST_F(VideoCommandLines, AFailedStepEndsTheVideoBeforeItTakesTheChosenName) {
+  struct Case {
+    const char* name;
+    int failAt;
+    bool placeFails;
+    size_t runs, placed;
+  };
+  const Case cases[] = {
+      {"the join fails", 1, false, 2, 0},
+      {"the last step fails", 2, false, 3, 0},
+      {"the chosen name cannot be written", -1, true, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    steps = {};
+    steps.failAt = c.failAt;
+    steps.placeFails = c.placeFails;
+    exports::VideoPlan plan = Plan({4, 5}, 2);
+    plan.playWhenDone = true;
+    exports::BuildVideo(plan, steps);
+    EXPECT_EQ(steps.runs.size(), c.runs);
+    EXPECT_EQ(steps.placed.size(), c.placed);
+    for (const Step& run : steps.runs) EXPECT_NE(run.watched, plan.output);
+    EXPECT_TRUE(steps.played.empty());
+    EXPECT_TRUE(steps.captions.empty());
+  }
 }
 
 }  // namespace
