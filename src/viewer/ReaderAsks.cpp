@@ -93,7 +93,9 @@ bool HeldBack() {
 
 // Pictures or a folder handed over wait for the image queue's tick to be shown.
 bool ImageQueueRunning() {
-  return tk::FormOf<frmResources>().timerVerImagEncoladas.Enabled();
+  // Read without loading the resource window, which may have gone with the program's end.
+  const frmResources& resources = tk::FormOf<frmResources>();
+  return resources.IsLoaded() && resources.timerVerImagEncoladas.Enabled();
 }
 
 bool Replaces(AskKind kind) {
