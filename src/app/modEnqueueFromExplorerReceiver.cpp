@@ -65,7 +65,7 @@ void ShowQueuedImages() {
     if (page > 0) {
       viewer::ShowPageWhenFree(page, {.a_bSetFocus = true, .a_bNoReadAhead = true, .a_bTransition = true});
     } else {
-      const viewer::OpeningDocument opening;
+      const viewer::OpeningDocument opening(/*continued=*/true);
       ui::OpenFolder(modManageFiles::GetFolderOrSelf(path), path, false, false, kShowNow);
     }
   } else if (!viewer::FirstListShown || FolderOpenPending) {

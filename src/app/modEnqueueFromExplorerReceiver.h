@@ -19,11 +19,11 @@ int32_t ReceivePathFromInstance(const std::string& path, const platform::StartId
 // loop), and the copy then runs alone.
 bool ListenAsViewer();
 
-// The image queue's tick (timerVerImagEncoladas): ShowQueuedImages, once no show is under way
-// and no other document being opened.
+// The image queue's tick (timerVerImagEncoladas): ShowQueuedImages, once no show, opening or kept
+// ask is under way; the asks kept meanwhile wait for it (viewer::ImageQueueWaits).
 void timerVerImagEncoladas_Timer();
 // Shows the first image handed in (or opens its folder at it), the page after the shown ones when
-// images were added, or the new list, then raises the main window.
+// images were added, or the new list, then raises the main window; the asks kept go on.
 void ShowQueuedImages();
 
 }  // namespace app

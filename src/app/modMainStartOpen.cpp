@@ -114,9 +114,22 @@ bool IsKindWeOpen(const std::string& extension) {
 // own clears it).
 struct ComicFromOutside {
   std::string path;
-  std::optional<platform::StartIdentity> start;  // none once its comic opened nothing
+  std::optional<platform::StartIdentity> start;
 };
 ComicFromOutside lastComicFromOutside;
+
+// The place of the start whose comic came last, as a comic from outside finds it. A comic that opens
+// nothing gives it back: the next comic of that start is still left out, and another start's opens.
+struct StartsPlace {
+  ComicFromOutside comic = lastComicFromOutside;
+  std::optional<platform::StartIdentity> start = modMainStart::LastStartFromOutside;
+  double time = modMainStart::LastArchiveOpenTime;
+  void GiveBack() const {
+    lastComicFromOutside = comic;
+    modMainStart::LastStartFromOutside = start;
+    modMainStart::LastArchiveOpenTime = time;
+  }
+};
 
 // Takes the place of the start whose document came last, unless `start` began before it: starts
 // racing to this copy reach it in either order, and the later start's document stays.
@@ -218,6 +231,7 @@ void CloseOpening(int rememberedPointer) {
 void OpenExisting(const std::string& p, bool recursive, std::optional<platform::StartIdentity> start, int32_t source,
                   int16_t startPage, bool append) {
   const bool fromOutside = start.has_value();
+  const StartsPlace before;
   if (start && !TakesLastStartsPlace(*start)) return;
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
   const int pointer = hooks.MainPointer();
@@ -246,11 +260,7 @@ void OpenExisting(const std::string& p, bool recursive, std::optional<platform::
   if (modArchiveNames::IsPageExtension(extension)) {
     OpenImage(p, fromOutside, source);
   } else if (containers::ArchiveReader* reader = containers::ArchiveReaderFor(extension)) {
-    // A comic that opened nothing takes no start's place: the start's next comic opens.
-    if (!OpenArchive(p, extension, *reader, startPage, fromOutside)) {
-      lastComicFromOutside.start.reset();
-      modMainStart::LastStartFromOutside.reset();
-    }
+    if (!OpenArchive(p, extension, *reader, startPage, fromOutside)) before.GiveBack();
   } else if (IsOneOf(extension, kVideoExtensions)) {
     OpenVideo(p);
   } else if (extension == "pdf") {

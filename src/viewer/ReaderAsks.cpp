@@ -108,8 +108,12 @@ bool Counts(const Ask& ask) {
 
 // Whether `ask` belongs to a document: what the exit and followers ask belongs to none, and another
 // document's ask is the document itself.
+bool OfADocument(AskKind kind) {
+  return kind != AskKind::Exit && kind != AskKind::Follow && kind != AskKind::Document;
+}
+
 bool OfADocument(const Ask& ask) {
-  return ask.kind != AskKind::Exit && ask.kind != AskKind::Follow && ask.kind != AskKind::Document;
+  return OfADocument(ask.kind);
 }
 
 // Every list of asks kept, with what owns it (none: the queue): the queue, what each document in it
@@ -141,8 +145,7 @@ void EraseEverywhere(const Which& which) {
 // What the open document was asked, and the other documents waiting: those of another hand-off than
 // `replacing` (0: of any).
 bool AskedOfTheDocument(const Ask& ask, uintptr_t replacing) {
-  if (ask.kind == AskKind::Exit || ask.kind == AskKind::Follow) return false;
-  return ask.kind != AskKind::Document || replacing == 0 || ask.same != replacing;
+  return OfADocument(ask) || (ask.kind == AskKind::Document && (replacing == 0 || ask.same != replacing));
 }
 
 // Another document kept as an ask (`replacing`, the hand-off it comes with) takes what was asked of
@@ -176,11 +179,6 @@ Replaced* ReplacerOfTheOpenDocument() {
   }
 }
 
-bool DocumentWaits() {
-  const AskList& waiting = S().waiting;
-  return std::any_of(waiting.begin(), waiting.end(), [](const Ask& ask) { return ask.kind == AskKind::Document; });
-}
-
 // A document that opened nothing gives back what it replaced, ahead of what was asked after it; the
 // show it gave up goes on. Should another document wait, that one replaces what came back too.
 void GiveBack(Replaced& replaced) {
@@ -192,7 +190,7 @@ void GiveBack(Replaced& replaced) {
   replaced.asks.clear();
   if (replaced.turnedTo && !turnedTo) turnedTo = replaced.turnedTo;
   replaced.turnedTo.reset();
-  if (!DocumentWaits()) core::RunSkipping(ResumeGivenUpShow);
+  if (ReplacerOfTheOpenDocument() == nullptr) core::RunSkipping(ResumeGivenUpShow);
 }
 
 // What tells that a document replaced the open one, or is about to: a list started, the open
@@ -337,13 +335,15 @@ bool RoomFor(AskKind kind) {
   return Replaces(kind) || CountedAsks() < kMostAsksWaiting;
 }
 
-// True when `ask` is kept: stored in `list`, or joined to an ask waiting.
-bool Stored(Ask& ask, AskList& list, Replaced& replaced) {
-  if (Joins(ask, list, replaced)) return true;
-  if (Counts(ask) && !RoomFor(ask.kind)) return false;
+enum class Kept { No, Joined, Stored };
+
+// Whether `ask` is kept: stored in `list`, or joined to an ask waiting (which gave way for it).
+Kept Store(Ask& ask, AskList& list, Replaced& replaced) {
+  if (Joins(ask, list, replaced)) return Kept::Joined;
+  if (Counts(ask) && !RoomFor(ask.kind)) return Kept::No;
   if (ask.kind == AskKind::Document) ask.replaced = std::make_shared<Replaced>(std::move(replaced));
   list.push_back(std::move(ask));
-  return true;
+  return Kept::Stored;
 }
 
 // A jump to a page the show under way brings lets that show come: it only replaces the turns.
@@ -358,11 +358,14 @@ void Keep(AskKind kind, std::function<void()> run, const AskTies& ties) {
   ask.document = kind == AskKind::Document ? ++S().lastNumber : S().openDocument;
   AskList& list = PlaceOf(ask);
   Replaced replaced = DropWhatItReplaces(ask, list);
-  // Nothing gives way for an ask that is not kept.
-  if (!Stored(ask, list, replaced)) return;
-  if (stops && kind != AskKind::Document) ++S().stops;
-  // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
-  if (stops || ReadAheadExtracting()) platform::RequestGiveUp();
+  const Kept kept = Store(ask, list, replaced);
+  // Nothing gives way for an ask that is not kept, nor again for one that joined another.
+  if (kept == Kept::No) return;
+  if (kept == Kept::Stored) {
+    if (stops && kind != AskKind::Document) ++S().stops;
+    // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
+    if (stops || ReadAheadExtracting()) platform::RequestGiveUp();
+  }
   // What waited may have cancelled out: the read-ahead goes on then.
   if (S().waiting.empty())
     ResumeReadAheadResults();
@@ -410,7 +413,10 @@ NextRun TakeNextRun() {
 void AfterDocument(const NextRun& ask, uint64_t wasOpen, const std::optional<DocumentMark>& before, uint64_t chain) {
   Replaced& replaced = *ask.replaced;
   if (before && MarkNow() != *before) replaced = {.opened = true};
-  if (replaced.opened) return;
+  if (replaced.opened) {
+    S().turnedTo.reset();
+    return;
+  }
   StaysOpen(ask.document, wasOpen);
   if (!ask.last || ExitWaiting() || chain != S().chain) return;
   GiveBack(replaced);
@@ -424,7 +430,8 @@ void RunDocumentPath(const NextRun& ask, uint64_t chain) {
   const std::optional<DocumentMark> before = ask.replaced->opened ? std::nullopt : std::optional(MarkNow());
   {
     const FlagFor opening(asks.runningDocument, true);
-    std::shared_ptr<Replaced> running = std::exchange(asks.runningReplaced, ask.replaced);
+    // Before its last path the ask still waits in the queue, which holds what it replaced.
+    std::shared_ptr<Replaced> running = std::exchange(asks.runningReplaced, ask.last ? ask.replaced : nullptr);
     core::RunSkipping(ask.run);
     asks.runningReplaced = std::move(running);
   }
@@ -433,8 +440,7 @@ void RunDocumentPath(const NextRun& ask, uint64_t chain) {
 
 // An ask of a document that another has replaced since does nothing.
 bool StillAsked(const NextRun& ask) {
-  return ask.kind == AskKind::Exit || ask.kind == AskKind::Follow || ask.kind == AskKind::Document ||
-         ask.document == S().openDocument;
+  return !OfADocument(ask.kind) || ask.document == S().openDocument;
 }
 
 // One ask a turn of the loop: it may start a show of its own, which holds the rest back until it
@@ -472,8 +478,9 @@ void DoNextAsk(uint64_t chain) {
       core::RunSkipping(ask.run);
     }
   }
-  // The last of the turns has shown where they got to.
-  if (!passing && ask.kind != AskKind::Follow) asks.turnedTo.reset();
+  // The last of the turns has shown where they got to; a document that opened nothing may have given
+  // back where the turns it replaced got to.
+  if (!passing && OfADocument(ask.kind)) asks.turnedTo.reset();
   // The read-ahead gave way to the reader; it goes on once nothing the reader asked waits.
   if (asks.waiting.empty())
     ResumeReadAheadResults();
@@ -564,16 +571,16 @@ void DropReaderAsks() {
   S().turnedTo.reset();
 }
 
-OpeningDocument::OpeningDocument() {
+OpeningDocument::OpeningDocument(bool continued) {
   Asks& asks = S();
   ++asks.documents;
   ++asks.opening;
   // Another document by a road of its own: what was asked of the open one goes, from the queue and
   // from what the documents waiting would give back.
-  if (!asks.runningDocument) {
+  if (!asks.runningDocument && !continued) {
     asks.openDocument = ++asks.lastNumber;
     asks.turnedTo.reset();
-    EraseEverywhere(OfADocument);
+    EraseEverywhere([](const Ask& ask) { return OfADocument(ask); });
   }
   if (ShowingPage) platform::RequestGiveUp();
 }
@@ -591,6 +598,8 @@ uint64_t ShowsStopped() {
 }
 
 void KeepAskFirst(std::function<void()> ask) {
+  // The window is going: nothing more is done.
+  if (ExitWaiting()) return;
   Ask first{.kind = AskKind::Other, .document = S().openDocument, .run = std::move(ask)};
   AskList& list = PlaceOf(first);
   list.insert(list.begin(), std::move(first));

@@ -124,7 +124,9 @@ void DropReaderAsks();
 // another document asked for included.
 class OpeningDocument {
  public:
-  OpeningDocument();
+  // `continued`: the document handed over and waiting for the image queue, which now shows it (its
+  // folder opened for a picture): what was asked meanwhile was asked of it, and stays.
+  explicit OpeningDocument(bool continued = false);
   ~OpeningDocument();
   OpeningDocument(const OpeningDocument&) = delete;
   OpeningDocument& operator=(const OpeningDocument&) = delete;

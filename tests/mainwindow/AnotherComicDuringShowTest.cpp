@@ -600,4 +600,65 @@ TEST_F(AnotherComicDuringShowTest, ADocumentThatOpensNothingBringsBackNoPageWhil
   }
 }
 
+// Turns that have begun to pass when an archive without pages is handed over come back once its box
+// is answered, from the page they had got to: the comic ends where the same turns end without it.
+TEST_F(AnotherComicDuringShowTest, TurnsPassingWhenAnEmptyArchiveIsHandedOverEndWhereTheyWould) {
+  const std::string empty = EmptyComic();
+  modShortcutKeys::BuildShortcutTables();
+  extractors.during = [&] {
+    extractors.during = nullptr;
+    tk::DoEvents();
+    for (int i = 0; i < 5; ++i) tk::input::KeyDown(main, tk::vk::kPageDown, 0);
+  };
+  app::OpenPath(Comic("t.cbz", "t", 10, 11), true, false, modMainStart::kLastPath, 1, false);
+  // The first turn has passed; the others wait.
+  for (int turn = 0; turn < 100 && viewer::PagesTurnedFrom()[0] != 2; ++turn) tk::DoEvents();
+  ASSERT_EQ(viewer::PagesTurnedFrom()[0], 2);
+  host.AnswerMsgBox(tk::vbOK);
+  HandOver(empty, LaterCopy(90));
+  RunOut();
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{6, -1}));
+}
+
+// Keys pressed while a picture handed over waits for the image queue to open its folder were asked
+// of that folder: they turn its pages once it shows.
+TEST_F(AnotherComicDuringShowTest, KeysPressedWhileAPictureHandedOverWaitsForItsFolderTurnThatFolder) {
+  app::OpenPath(Comic("a.cbz", "a", 4, 11), true, false, modMainStart::kLastPath, 1, false);
+  RunOut();
+  const std::string pictures = folder + "/pictures";
+  fs::create_directories(pictures);
+  for (int i = 1; i <= 5; ++i)
+    ASSERT_TRUE(pmtest::WriteFile(pictures + "/p" + std::to_string(i) + ".png", pagetest::PageBytes(10, 40 + i, "p")));
+  modShortcutKeys::BuildShortcutTables();
+  HandOver(pictures + "/p1.png", LaterCopy(91));
+  pmtest::DoKeptAsks();
+  for (int i = 0; i < 2; ++i) tk::input::KeyDown(main, tk::vk::kPageDown, 0);
+  app::timerVerImagEncoladas_Timer();
+  RunOut();
+  EXPECT_EQ(modMainStart::FileList().List(0), pictures + "/p1.png");
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{3, -1}));
+  EXPECT_EQ(ShownHeight(), 43);
+}
+
+// Of two comics one start hands over, the first opens. An archive without pages that a later start
+// hands over during the first comic's page 1 gives the second back, and the first start's place,
+// which still leaves it out.
+TEST_F(AnotherComicDuringShowTest, AnEmptyArchiveOfALaterStartLeavesTheFirstComicOfAnEarlierStartOpen) {
+  const std::string a = Comic("a.cbz", "a", 4, 11), b = Comic("b.cbz", "b", 2, 22), c = Comic("c.cbz", "c", 3, 33);
+  const std::string empty = EmptyComic();
+  app::OpenPath(a, true, false, modMainStart::kLastPath, 1, false);
+  RunOut();
+  extractors.during = [&] {
+    extractors.during = nullptr;
+    tk::DoEvents();
+    host.AnswerMsgBox(tk::vbOK);
+    HandOver(empty, LaterCopy(93));
+  };
+  HandOver(b, LaterCopy(92));
+  HandOver(c, LaterCopy(92));
+  RunOut();
+  EXPECT_EQ(modMainStart::FileList().Tag(), b);
+  EXPECT_EQ(ShownHeight(), 22);
+}
+
 }  // namespace

@@ -179,8 +179,10 @@ bool frmMain::KeepInput(const Input& input, std::function<void()> deliver) {
   // A recent entry opens the path it showed when clicked: an opening meanwhile reorders the list.
   if (input.kind == Input::Kind::Command && input.target->Name() == MenuReciente.Name())
     deliver = RecentEntryAsShown(input.target->Index());
-  if (input.kind == Input::Kind::Command && input.target->Container() == &MenuListFPPopUp)
-    deliver = ListCommandAsAsked(std::move(deliver));
-  viewer::KeepAsk(ask.kind, std::move(deliver), {.same = ask.same, .page = ask.page, .input = InputKeyOf(input)});
+  // A page-list command acts on the rows it was asked on: a repeat on other rows is no repeat.
+  const bool listCommand = input.kind == Input::Kind::Command && input.target->Container() == &MenuListFPPopUp;
+  if (listCommand) deliver = ListCommandAsAsked(std::move(deliver));
+  viewer::KeepAsk(ask.kind, std::move(deliver),
+                  {.same = ask.same, .page = ask.page, .input = listCommand ? std::nullopt : InputKeyOf(input)});
   return true;
 }
