@@ -119,15 +119,14 @@ struct ComicFromOutside {
 ComicFromOutside lastComicFromOutside;
 
 // The place of the start whose comic came last, as a comic from outside finds it. A comic that opens
-// nothing gives it back: the next comic of that start is still left out, and another start's opens.
+// nothing gives it back: the next comic of that start is still left out, and another start's opens
+// (the same comic launched again within the second is still one launch).
 struct StartsPlace {
-  ComicFromOutside comic = lastComicFromOutside;
+  std::optional<platform::StartIdentity> comicStart = lastComicFromOutside.start;
   std::optional<platform::StartIdentity> start = modMainStart::LastStartFromOutside;
-  double time = modMainStart::LastArchiveOpenTime;
   void GiveBack() const {
-    lastComicFromOutside = comic;
+    lastComicFromOutside.start = comicStart;
     modMainStart::LastStartFromOutside = start;
-    modMainStart::LastArchiveOpenTime = time;
   }
 };
 
