@@ -19,7 +19,7 @@
 namespace modMultiThreadingExtract {
 
 std::string PreExtractFolder;
-int16_t PreExtractCount = 0;
+int32_t PreExtractCount = 0;
 std::string WorkerProgram = "/proc/self/exe";
 
 namespace {

@@ -17,7 +17,7 @@ namespace modMultiThreadingExtract {
 // first start and whenever a new list starts no worker. Only StartBackgroundExtraction sets it.
 extern std::string PreExtractFolder;
 // The work folders made in this run; the first carries 1.
-extern int16_t PreExtractCount;
+extern int32_t PreExtractCount;
 // The program a worker runs: "/proc/self/exe", this very program. Tests name the built program.
 extern std::string WorkerProgram;
 

@@ -89,8 +89,11 @@ bool workFoldersClosed = false;
 // followed by its count and "_".
 constexpr std::array<std::string_view, kWorkFolderKinds> kKindMarks = {
     "", "7Z", "CACHE_", "PDF", "PDFb", "PREVIEW", "VIDEO", "VIDEOINPUT", "VIDEOINPUTb"};
-// A kind without a mark of its own would pass for the run's folder.
-static_assert(std::count(kKindMarks.begin(), kKindMarks.end(), std::string_view()) == 1);
+// No name reads as two kinds: every mark but the run's is there and ends in a non-digit, so a kind
+// whose mark begins another's never takes the rest of that mark for digits of a process id.
+static_assert(kKindMarks[0].empty() && std::all_of(kKindMarks.begin() + 1, kKindMarks.end(), [](std::string_view mark) {
+                return !mark.empty() && (mark.back() < '0' || mark.back() > '9');
+              }));
 constexpr size_t kLongestProcessId = 7;  // the kernel's highest, 4194304
 
 bool IsDigit(char c) {
@@ -124,19 +127,23 @@ std::optional<long> ProcessIdBeforeUniquePart(std::string_view rest) {
 
 // The process id in the name of a folder of `kind`.
 std::optional<long> ProcessIdOfKind(std::string_view name, WorkFolder kind) {
-  const std::string prefix = KindPrefix(kind);
-  if (!name.starts_with(prefix)) return std::nullopt;
-  std::string_view rest = name.substr(prefix.size());
+  const std::string_view mark = kKindMarks[static_cast<size_t>(kind)];
+  if (!name.starts_with(kWorkFolderMark)) return std::nullopt;
+  std::string_view rest = name.substr(kWorkFolderMark.size());
+  if (!rest.starts_with(mark)) return std::nullopt;
+  rest.remove_prefix(mark.size());
   if (kind == WorkFolder::PageCache) {
+    // The count as std::to_string writes it: no leading zero.
     const size_t countEnd = rest.find('_');
-    if (countEnd == std::string_view::npos || !IsNumber(rest.substr(0, countEnd))) return std::nullopt;
+    if (countEnd == std::string_view::npos) return std::nullopt;
+    const std::string_view count = rest.substr(0, countEnd);
+    if (!IsNumber(count) || (count.size() > 1 && count.front() == '0')) return std::nullopt;
     rest.remove_prefix(countEnd + 1);
   }
   return ProcessIdBeforeUniquePart(rest);
 }
 
-// The process id in the name of a folder CreateTempFolder made, of whichever kind: no name reads
-// as two kinds, since the id is all digits and every kind's mark but the run's holds a letter.
+// The process id in the name of a folder CreateTempFolder made, of whichever kind.
 std::optional<long> MadeFolderProcessId(std::string_view name) {
   for (int kind = 0; kind < kWorkFolderKinds; ++kind) {
     if (const std::optional<long> pid = ProcessIdOfKind(name, static_cast<WorkFolder>(kind))) return pid;

@@ -9,6 +9,7 @@
 #include "core/modManageFiles.h"
 #include "exports/VideoDialogRules.h"
 #include "language/CLanguage.h"
+#include "platform/EndRequest.h"
 #include "platform/FileStreams.h"
 
 namespace exports {
@@ -256,7 +257,8 @@ void BuildVideo(const VideoPlan& chosen, VideoSteps& steps) {
     if (!steps.Run(sound, plan.output, AppLanguage.GetString("PROGRESSVIDEO_ADDINGAUDIO"), kilobytes)) return;
   }
   if (!steps.Place(plan.output, chosen.output)) return;
-  if (plan.playWhenDone) steps.Play(chosen.output);
+  // A program asked to end opens no player: the video is whole in its place all the same.
+  if (plan.playWhenDone && !platform::EndRequested()) steps.Play(chosen.output);
   steps.Finish(AppLanguage.GetString("PROGRESSVIDEO_VIDEOCREATED"));
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/modManageFiles.h"
 #include "imaging/modVisualFunctions.h"
+#include "platform/EndRequest.h"
 #include "platform/printing/Printer.h"
 #include "platform/toolkit/EventLoop.h"
 #include "printing/frmProgressPrint.h"
@@ -72,6 +73,11 @@ class PrintRun {
         break;
       }
       if (!(doublePages ? PrintPair(step.sheet) : PrintSingle(step.sheet.first))) break;
+    }
+    // A sheet read once the end was asked may hold a stand-in for its page: nothing is sent.
+    if (begun_ && !cancelled_ && platform::EndRequested()) {
+      printer_.AbortDocument();
+      cancelled_ = true;
     }
     if (begun_ && !cancelled_ && !failed_ && !printer_.EndDocument()) TellNothingPrinted();
     progress_.FinalizarProgreso(failed_);

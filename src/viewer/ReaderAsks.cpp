@@ -22,7 +22,8 @@ namespace viewer {
 namespace {
 
 // Far beyond what a reader asks during any wait; an ask past it is not kept, unless it replaces
-// others. Input that only finishes input begun (a release) is not counted: it never stays undone.
+// others or repeats the ask waiting last. Input that only finishes input begun (a release) is not
+// counted: it never stays undone.
 constexpr size_t kMostAsksWaiting = 256;
 
 struct Replaced;
@@ -248,17 +249,16 @@ bool CancelsToggle(AskList& list, uintptr_t same) {
 }
 
 // A later move of a drag replaces the one waiting last.
-bool ReplacesDrag(Ask& ask) {
-  AskList& waiting = S().waiting;
-  if (waiting.empty() || waiting.back().kind != AskKind::Follow || waiting.back().same != ask.same) return false;
-  waiting.back().run = std::move(ask.run);
+bool ReplacesDrag(Ask& ask, AskList& list) {
+  if (list.empty() || list.back().kind != AskKind::Follow || list.back().same != ask.same) return false;
+  list.back().run = std::move(ask.run);
   return true;
 }
 
 // The paths of one hand-off are one list, kept as one ask whatever their number: a path joins the
 // ask of its hand-off waiting last (past followers), with what it replaced.
-bool JoinsHandOff(Ask& ask, Replaced& replaced) {
-  Ask* last = LastCounting(S().waiting);
+bool JoinsHandOff(Ask& ask, AskList& list, Replaced& replaced) {
+  Ask* last = LastCounting(list);
   if (last == nullptr || last->kind != AskKind::Document || last->same != ask.same) return false;
   last->laterPaths.push_back(std::move(ask.run));
   std::move(replaced.asks.begin(), replaced.asks.end(), std::back_inserter(last->replaced->asks));
@@ -266,11 +266,11 @@ bool JoinsHandOff(Ask& ask, Replaced& replaced) {
 }
 
 // A repeat of the ask waiting last is that ask: a jump or Escape comes to the same once more, a
-// turn or a command is done once more.
+// turn or a command is done once more. Another document is never a repeat: each has its own number.
 bool Repeats(Ask& ask, AskList& list) {
   Ask* last = LastCounting(list);
   if (!ask.input || last == nullptr || last->input != ask.input || last->kind != ask.kind ||
-      last->document != ask.document || last->page != ask.page || ask.kind == AskKind::Document)
+      last->document != ask.document || last->page != ask.page)
     return false;
   if (!Replaces(ask.kind)) ++last->repeats;
   return true;
@@ -279,8 +279,8 @@ bool Repeats(Ask& ask, AskList& list) {
 bool Joins(Ask& ask, AskList& list, Replaced& replaced) {
   if (ask.same != 0) {
     if (ask.kind == AskKind::Toggle) return CancelsToggle(list, ask.same);
-    if (ask.kind == AskKind::Follow) return ReplacesDrag(ask);
-    if (ask.kind == AskKind::Document && JoinsHandOff(ask, replaced)) return true;
+    if (ask.kind == AskKind::Follow) return ReplacesDrag(ask, list);
+    if (ask.kind == AskKind::Document && JoinsHandOff(ask, list, replaced)) return true;
   }
   return Repeats(ask, list);
 }
@@ -359,13 +359,14 @@ void Keep(AskKind kind, std::function<void()> run, const AskTies& ties) {
   AskList& list = PlaceOf(ask);
   Replaced replaced = DropWhatItReplaces(ask, list);
   const Kept kept = Store(ask, list, replaced);
-  // Nothing gives way for an ask that is not kept, nor again for one that joined another.
+  // Nothing gives way for an ask that is not kept.
   if (kept == Kept::No) return;
-  if (kept == Kept::Stored) {
-    if (stops && kind != AskKind::Document) ++S().stops;
-    // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
-    if (stops || ReadAheadExtracting()) platform::RequestGiveUp();
-  }
+  // A jump, Escape or the exit that joined one still waiting stops the show under way as that one
+  // did (an ask ahead of it shows a page); a path joining its hand-off gives way only once.
+  const bool stopsShow = stops && kind != AskKind::Document;
+  if (stopsShow) ++S().stops;
+  // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
+  if (stopsShow || (kept == Kept::Stored && (stops || ReadAheadExtracting()))) platform::RequestGiveUp();
   // What waited may have cancelled out: the read-ahead goes on then.
   if (S().waiting.empty())
     ResumeReadAheadResults();
@@ -500,17 +501,18 @@ void KeepAsk(AskKind kind, std::function<void()> ask, const AskTies& ties) {
   Keep(kind, std::move(ask), ties);
 }
 
-bool KeepWhileShowing(AskKind kind, std::function<void()> ask, std::optional<int16_t> page) {
+bool KeepWhileShowing(AskKind kind, std::function<void()> ask) {
   const bool waitsForOpening = kind == AskKind::Document || kind == AskKind::Exit;
   if (!ShowingPage && !(waitsForOpening && S().opening > 0)) return false;
-  Keep(kind, std::move(ask), {.page = page});
+  Keep(kind, std::move(ask), {});
   return true;
 }
 
 void ShowPageWhenFree(int16_t page, const ShowPageOptions& options) {
   const auto show = [page, options] { ShowPage(page, options); };
+  if (!ShowingPage) return show();
   // A page shown again asks for it afresh, not for the show under way.
-  if (!KeepWhileShowing(AskKind::Jump, show, options.a_bReload ? std::nullopt : std::optional(page))) show();
+  Keep(AskKind::Jump, show, {.page = options.a_bReload ? std::nullopt : std::optional(page)});
 }
 
 bool AsksWaiting() {
@@ -521,12 +523,12 @@ bool ReaderWaiting() {
   return NextCounting() != nullptr;
 }
 
-bool PagesHeldBack() {
-  return HeldBack() || S().running || AsksWaiting();
-}
-
 bool ImageQueueWaits() {
   return HeldBack() || S().running;
+}
+
+bool PagesHeldBack() {
+  return ImageQueueWaits() || AsksWaiting();
 }
 
 bool ExitWaiting() {

@@ -77,9 +77,8 @@ struct AskTies {
 // another document would give back included.
 void KeepAsk(AskKind kind, std::function<void()> ask, const AskTies& ties = {});
 // For roads that are not the reader's input (a step of the program asks for another document or
-// the exit while a show or an opening is under way): keeps `ask` only meanwhile, with a jump's page as
-// KeepAsk takes it. True when kept.
-bool KeepWhileShowing(AskKind kind, std::function<void()> ask, std::optional<int16_t> page = std::nullopt);
+// the exit while a show or an opening is under way): keeps `ask` only meanwhile. True when kept.
+bool KeepWhileShowing(AskKind kind, std::function<void()> ask);
 // Shows `page` now, or as a jump once the show under way ends.
 void ShowPageWhenFree(int16_t page, const ShowPageOptions& options = {});
 // Asks kept and not yet done.

@@ -16,6 +16,7 @@
 #include "language/CLanguage.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
+#include "support/EndRequest.h"
 #include "support/ModeOverride.h"
 #include "support/TestFolders.h"
 
@@ -123,6 +124,7 @@ TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
     bool writes = true;           // the creator leaves an archive
     bool error = false;           // the creator reports an error
     bool cancel = false;          // Cancel is pressed after the last page
+    bool endOnceWhole = false;    // the end is asked once the archive is in place
     int16_t leftOut = 0;
     bool ends = true;  // the creator calls FinalizarProgreso
     // From the end of the creator on.
@@ -146,6 +148,10 @@ TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
       {.name = "an error", .error = true, .line = "Error creating x.cbz"},
       {.name = "cancelled after its last page", .oldFile = true, .cancel = true, .line = "Cancelled by user"},
       {.name = "a job that returns without its end", .ends = false, .line = "Error creating x.cbz"},
+      {.name = "the end asked once the archive is whole",
+       .endOnceWhole = true,
+       .line = "x.cbz created successfully",
+       .recent = "x.cbz"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,6 +159,7 @@ TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
     ASSERT_TRUE(modes.Active());
     recent.added.clear();
     modMainStart::SessionComicsCreated = 0;
+    const pmtest::EndRequestCleared cleared;
     const std::string root = pmtest::FreshFolder("create") + "/";
     const std::string built = root + c.built, folder = fs::path(built).parent_path().string();
     fs::create_directories(folder);
@@ -167,7 +174,9 @@ TEST_F(ProgressCreateTest, TheLastLineTellsHowTheJobEnded) {
         pmtest::WriteFile(path, "the new archive");
         chmod(path.c_str(), c.archiveMode);
       }
-      if (c.ends) window.FinalizarProgreso(c.error, c.leftOut);
+      if (c.endOnceWhole) platform::RequestEnd();
+      const bool built = c.writes && !c.error && !c.cancel;
+      if (c.ends) window.FinalizarProgreso(c.error, c.leftOut, built);
       if (c.cancel) return jobs::CreateOutcome::Cancelled;
       return c.writes && !c.error ? jobs::CreateOutcome::Built : jobs::CreateOutcome::Failed;
     };

@@ -386,6 +386,7 @@ TEST(WorkFolders, TheProcessIdIsReadBackFromTheName) {
       {"the prefix in other letters", "pmtemp4711abcdef", std::nullopt},
       {"a counter that is no number", "PMTEMPCACHE_x_4711abcdef", std::nullopt},
       {"no counter", "PMTEMPCACHE_4711abcdef", std::nullopt},
+      {"a counter with a leading zero", "PMTEMPCACHE_07_4711abcdef", std::nullopt},
       {"a stage", "PMTEMP7Z4711aBcDeF.stage-x1Y2z3", 4711},
       {"a stage's list", "PMTEMP7Z4711aBcDeF.stage-x1Y2z3.list", std::nullopt, 4711},
       {"a stage of the run's folder, its random part digits", "PMTEMP4711aBcDeF.stage-000000", 4711},

@@ -16,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/programs/Programs.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -154,9 +155,9 @@ TEST_F(RealFfmpeg, TheEndAskedAtTheLastStepLeavesTheEarlierFileOfItsNameAsItWas)
   exports::VideoPlan plan = ThreePictures(ffmpeg, "ended work", {1, 1, 1});
   plan.silentTrack = true;
   ASSERT_TRUE(pmtest::WriteFile(plan.output, "an earlier video"));
+  const pmtest::EndRequestCleared cleared;
   EndedAtSound steps;
   exports::BuildVideo(plan, steps);
-  platform::ClearEndRequest();
   EXPECT_TRUE(steps.caption.empty());
   EXPECT_EQ(pmtest::ReadFile(plan.output), "an earlier video");
 }

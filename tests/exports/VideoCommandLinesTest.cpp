@@ -12,6 +12,7 @@
 #include "exports/VideoCommandLines.h"
 #include "language/CLanguage.h"
 #include "platform/win32/LocaleInfo.h"
+#include "support/EndRequest.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -342,6 +343,16 @@ TEST_F(VideoCommandLines, AFailedStepEndsTheVideoBeforeItTakesTheChosenName) {
     EXPECT_TRUE(steps.played.empty());
     EXPECT_TRUE(steps.captions.empty());
   }
+}
+
+// The end asked by the time the video is in its place: the video stays, no player opens.
+TEST_F(VideoCommandLines, TheEndAskedOpensNoPlayerForTheVideoMade) {
+  const pmtest::ScopedEndRequest end;
+  exports::VideoPlan plan = Plan({4, 5}, 2);
+  plan.playWhenDone = true;
+  exports::BuildVideo(plan, steps);
+  EXPECT_EQ(steps.placed.size(), 1u);
+  EXPECT_TRUE(steps.played.empty());
 }
 
 }  // namespace

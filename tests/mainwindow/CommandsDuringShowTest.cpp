@@ -15,6 +15,7 @@
 #include "core/modShortcutKeys.h"
 #include "mainwindow/DuringShowFixture.h"
 #include "manager/frmSearchCb.h"
+#include "platform/EndRequest.h"
 #include "platform/libraries/TintrelLibrary.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Input.h"
@@ -316,6 +317,26 @@ TEST_F(CommandsDuringShowTest, APressOnEitherRowOfThePairOnItsWayLetsItCome) {
     shows.clear();
   }
   SetSlot(cfg::kDoublePageSlot, "0");
+}
+
+// Escape pressed again during the show of an ask kept ahead of the first Escape (the switch to
+// double pages) stops that show too, though it joins the Escape still waiting.
+TEST_F(CommandsDuringShowTest, EscapeAgainDuringTheShowOfAnAskAheadOfTheFirstStopsIt) {
+  NavigationMain& form = Open(10);
+  bool waited = false, gaveUp = false;
+  TurnWhile(form, [&] {
+    Press(form, kDoublePageKey);
+    Press(form, tk::vk::kEscape);
+    extractors.during = [&] {
+      extractors.during = nullptr;
+      waited = viewer::AsksWaiting();
+      Press(form, tk::vk::kEscape);
+      gaveUp = platform::GiveUpRequested();
+    };
+  });
+  RunOut();
+  EXPECT_TRUE(waited);
+  EXPECT_TRUE(gaveUp);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // showing and its Cancel, with a scripted job, then with the program's own print job.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -177,6 +178,22 @@ TEST_F(ProgressPrintTest, TheProgramsJobPrintsUntilCancelIsPressedOrTheEndAsked)
     EXPECT_FALSE(WindowLoaded());
     EXPECT_EQ(modMainStart::SessionImagesPrinted, 5);
   }
+}
+
+// The end asked while the last page loads: that page may come as a stand-in, so the job is
+// dropped, not sent.
+TEST_F(ProgressPrintTest, TheEndAskedDuringTheLastPageSendsNothing) {
+  app::ProgramJobRunners runners;
+  jobs::ScopedJobRunners use(runners);
+  platform::printing::ScopedPrinter usePrinter(printer);
+  const pmtest::EndRequestCleared cleared;
+  ListPages({1, 2, 3});
+  pages.onLoad = [](const std::string& page) {
+    if (page == "Scans/p3.jpg") platform::RequestEnd();
+  };
+  ShowWindow(3);
+  EXPECT_EQ(printer.calls.back(), "abort");
+  EXPECT_EQ(std::count(printer.calls.begin(), printer.calls.end(), "end"), 0);
 }
 
 TEST_F(ProgressPrintTest, ARangeOfNoPagePrintsAndCountsNothing) {

@@ -89,15 +89,14 @@ class frmPDF : public tk::Form {
   void HandPagesToViewer();
   void DiagnoseNoImages(int method, const std::string& output);
   std::string BrowseStartFolder(int index);
-  // Cancel, or the end of the program, which stops a run as Cancel does: nothing is left to show
-  // its pages.
-  bool EndRequested() const { return cancel_requested; }
-  bool StopRequested() const { return EndRequested() || restart_requested; }
+  bool StopRequested() const { return cancel_requested || restart_requested; }
 
   bool conversion_done = false;  // a run of this window has handed pages to the viewer
   bool activated = false;
   bool running = false;      // ConvertPdfToImages is under way
   bool loop_active = false;  // RunConversionLoop is under way, between its runs too
+  // Cancel, or the end of the program, which stops a run as Cancel does: nothing is left to show
+  // its pages.
   platform::CancelFlag cancel_requested;
   bool restart_requested = false;
   bool browse_after_stop = false;

@@ -86,7 +86,7 @@ void frmPDF::RunConversionLoop() {
     ConvertPdfToImages();
     running = false;
     tk::DoEvents();
-    if (!EndRequested() && (restart_requested || Timer2.Enabled())) {
+    if (!cancel_requested && (restart_requested || Timer2.Enabled())) {
       if (browse_after_stop) BrowseForPdfTool(browse_index);
       ui::WaitSeconds(1.0f);
       // A start asked for meanwhile (an option chosen, a tool browsed for) is this restart.
@@ -94,7 +94,7 @@ void frmPDF::RunConversionLoop() {
       restart_requested = true;
     }
     // Also a Cancel pressed during the second before a new run.
-    if (EndRequested()) {
+    if (cancel_requested) {
       loop_active = false;
       tk::Unload(*this);
       return;

@@ -103,13 +103,14 @@ void frmProgressCreateCb::AumentarProgreso(const std::string& a_sNombreArchivo) 
 }
 
 // The outcome waits for the job to return, which may still have work to do after its end.
-void frmProgressCreateCb::FinalizarProgreso(bool b_error, int16_t a_iPaginasOmitidas) {
-  if (m_bCreacionCancelada)
+void frmProgressCreateCb::FinalizarProgreso(bool b_error, int16_t a_iPaginasOmitidas, bool built) {
+  const bool cancelled = !built && m_bCreacionCancelada;
+  if (cancelled)
     StopItems();
   else
     EndItems();
   lblProgress.SetCaption("");
-  m_ending = Ending{m_bCreacionCancelada, b_error, a_iPaginasOmitidas};
+  m_ending = Ending{cancelled, b_error, a_iPaginasOmitidas};
   if (!m_bTrabajando) ShowOutcome();
 }
 

@@ -22,7 +22,8 @@ class frmProgressCreateCb : public containers::ProgressWindow {
   void IniciarProgreso(const std::string& a_sNombreArchivoDestino, const std::string& a_sNombrePrimerArchivo,
                        int16_t a_iNumeroArchivos);
   void AumentarProgreso(const std::string& a_sNombreArchivo);
-  void FinalizarProgreso(bool b_error, int16_t a_iPaginasOmitidas = 0);
+  // `built`: the archive is whole in its place, so a Cancel or the end asked meanwhile came too late.
+  void FinalizarProgreso(bool b_error, int16_t a_iPaginasOmitidas = 0, bool built = false);
 
   tk::Label LblCreating{this, "LblCreating"};
   tk::CommandButton cmdAceptar{this, "cmdAceptar"};

@@ -200,7 +200,7 @@ CreateOutcome Finish(Run& run, const std::string& archivePath) {
     return Fail(run, run.writer.Failure());
   }
   if (!platform::IsReadableRegularFile(archivePath)) return Fail(run, kArchiveMissing + archivePath);
-  run.window.FinalizarProgreso(false, run.leftOut);
+  run.window.FinalizarProgreso(false, run.leftOut, /*built=*/true);
   return CreateOutcome::Built;
 }
 

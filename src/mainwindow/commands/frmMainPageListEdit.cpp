@@ -90,15 +90,17 @@ void frmMain::menuListFPRenameImageAll_Click() {
 
 mainwindow::ListTarget frmMain::ListTargetOf(bool onlyCurrentRow, bool customPage, int16_t customizedPage) {
   const mainwindow::ListRows rows =
-      listRowsAsked_.value_or(mainwindow::ListRows{List_FP.ListIndex(), MarkedRows(List_FP)});
+      listRowsAsked_ ? *listRowsAsked_ : mainwindow::ListRows{List_FP.ListIndex(), MarkedRows(List_FP)};
   return mainwindow::ChooseListTarget(onlyCurrentRow, customPage, customizedPage, rows.current, rows.marked,
                                       modMainStart::FileList().ListCount());
 }
 
 std::function<void()> frmMain::ListCommandAsAsked(std::function<void()> command) {
   mainwindow::ListRows asked{List_FP.ListIndex(), MarkedRows(List_FP)};
-  const modMainStart::IFileList& pages = modMainStart::FileList();
-  const auto pageOf = [&pages](int row) { return row >= 0 && row < pages.ListCount() ? pages.List(row) : ""; };
+  const std::vector<std::string> pages = ListedPages();
+  const auto pageOf = [&pages](int row) {
+    return row >= 0 && static_cast<size_t>(row) < pages.size() ? pages[row] : std::string();
+  };
   if (asked.current != -1) asked.pages.push_back(pageOf(asked.current));
   for (const int row : asked.marked) asked.pages.push_back(pageOf(row));
   return [this, asked, command = std::move(command)] {

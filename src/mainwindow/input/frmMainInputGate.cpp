@@ -179,7 +179,7 @@ bool frmMain::KeepInput(const Input& input, std::function<void()> deliver) {
   // A recent entry opens the path it showed when clicked: an opening meanwhile reorders the list.
   if (input.kind == Input::Kind::Command && input.target->Name() == MenuReciente.Name())
     deliver = RecentEntryAsShown(input.target->Index());
-  // A page-list command acts on the rows it was asked on: a repeat on other rows is no repeat.
+  // A page-list command acts on the rows it was asked on, its own: it is never a repeat.
   const bool listCommand = input.kind == Input::Kind::Command && input.target->Container() == &MenuListFPPopUp;
   if (listCommand) deliver = ListCommandAsAsked(std::move(deliver));
   viewer::KeepAsk(ask.kind, std::move(deliver),

@@ -161,11 +161,8 @@ std::optional<StageName> StageNameOf(std::string_view name) {
     name.remove_suffix(kListEnd.size());
     stage.list = true;
   }
-  if (name.size() <= kStageMark.size() + kUniqueTemplate.size()) return std::nullopt;
-  const std::string_view unique = name.substr(name.size() - kUniqueTemplate.size());
-  name.remove_suffix(kUniqueTemplate.size());
-  if (!name.ends_with(kStageMark) || !IsUniquePart(unique)) return std::nullopt;
-  name.remove_suffix(kStageMark.size());
+  if (!EndsAsTemporaryName(name, kStageMark)) return std::nullopt;
+  name.remove_suffix(kStageMark.size() + kUniqueTemplate.size());
   stage.folder = name;
   return stage;
 }
