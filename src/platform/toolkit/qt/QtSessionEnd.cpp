@@ -126,6 +126,11 @@ void LeaveEndSignalsToTheirDefault() {
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   for (const int signal : platform::EndSignals()) sigaction(signal, &action, nullptr);
+  // Nothing writes into the pipe now; closed, it cannot sit where a child looks for its lifeline.
+  for (int& end : pipeEnds) {
+    if (end >= 0) close(end);
+    end = -1;
+  }
   if (signalled != 0) std::raise(signalled);
 }
 

@@ -34,7 +34,7 @@ bool DisplayLost();
 bool CatchEndSignals();
 
 // From now on those signals end the process at once, as their default does, and one caught since
-// CatchEndSignals ends it now: for a process that runs no windows.
+// CatchEndSignals ends it now: for a process that runs no windows. The signals' pipe is closed.
 void LeaveEndSignalsToTheirDefault();
 
 }  // namespace tk::qt
