@@ -106,12 +106,12 @@ void ListFolder(const std::string& folder, bool recursive, VisitedFolders& visit
   }
 }
 
-// ListInputAux := the open image list when appending, then the folder's images. True when the
+// ListInputAux := the open image list when it is kept, then the folder's images. True when the
 // folder added something.
-bool ListNewPages(const std::string& folder, bool recursive, bool append) {
+bool ListNewPages(const std::string& folder, bool recursive, bool keepOpenList) {
   frmResources& resources = tk::FormOf<frmResources>();
   resources.ListInputAux.Clear();
-  if (append && modMainStart::OpenMode == modMainStart::OpenModes::Images) {
+  if (keepOpenList) {
     for (const tk::ListItem& page : resources.ListFilesToLoad.Items()) resources.ListInputAux.AddItem(page.text, -1);
   }
   modMainStart::FolderLoadCancelled = false;
@@ -127,7 +127,7 @@ bool ListNewPages(const std::string& folder, bool recursive, bool append) {
 }
 
 // The listed pages become the open image list.
-void ReplacePageList(const std::string& folder, const std::string& selectName, int32_t source) {
+void ReplacePageList(const std::string& folder, const std::string& selectName, bool keptOpenList, int32_t source) {
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
   frmResources& resources = tk::FormOf<frmResources>();
   hooks.SavePagePosition();
@@ -139,8 +139,10 @@ void ReplacePageList(const std::string& folder, const std::string& selectName, i
     if (!selectName.empty() && pages[i].text == selectName) startPage = static_cast<int16_t>(i + 1);
   }
   modMainStart::AppConfig.ChangeSetting(cfg::kLastFolderSlot, folder);
-  // A list started by the image queue stays pending until the queue timer has shown it.
-  if (modMainStart::OpenMode != modMainStart::OpenModes::Images)
+  // A list started by the image queue stays pending until the queue timer has shown it: a new list
+  // starts over, whatever was open before it (the old list's page means nothing in it); pages
+  // added to the open image list are shown where the queue put them.
+  if (!keptOpenList)
     modMainStart::FolderOpenPending = true;
   else if (!resources.timerVerImagEncoladas.Enabled())
     modMainStart::FolderOpenPending = false;
@@ -157,8 +159,10 @@ bool OpenFolder(const std::string& folder, const std::string& selectName, bool r
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
   const int pointer = hooks.MainPointer();
   hooks.SetMainPointer(tk::vbHourglass);
-  const bool opened = ListNewPages(folder, recursive, append);
-  if (opened) ReplacePageList(folder, selectName, source);
+  // Only an image list is added to; anything else open is replaced.
+  const bool keepOpenList = append && modMainStart::OpenMode == modMainStart::OpenModes::Images;
+  const bool opened = ListNewPages(folder, recursive, keepOpenList);
+  if (opened) ReplacePageList(folder, selectName, keepOpenList, source);
   if (hooks.MainPointer() == tk::vbHourglass) hooks.SetMainPointer(pointer);
   return opened;
 }

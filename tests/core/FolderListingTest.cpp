@@ -243,16 +243,36 @@ TEST_F(FolderListingTest, AppendThatFindsNothingNewIsSilent) {
   EXPECT_EQ(modMainStart::SessionFoldersOpened, 0);
 }
 
-TEST_F(FolderListingTest, PendingFlagKeepsItsValueWhileTheQueueTimerRuns) {
+// A list the folder replaces waits for the queue timer to start it, whatever was open before it; pages
+// added to the open image list are pending only as long as the queue's batch that replaced the list.
+TEST_F(FolderListingTest, PendingFlagStartsEveryReplacedListOver) {
   Touch(root + "/p1.jpg");
-  modMainStart::OpenMode = modMainStart::OpenModes::Images;
-  modMainStart::FolderOpenPending = true;
-  Resources().timerVerImagEncoladas.SetEnabled(true);
-  ASSERT_TRUE(OpenFolder(root, "", false, false, 1));
-  EXPECT_TRUE(modMainStart::FolderOpenPending);
+  struct Case {
+    const char* name;
+    modMainStart::OpenModes open;
+    bool append, timerRuns, pendingBefore, pendingAfter;
+  };
+  const Case cases[] = {
+      {"an image list replaced", modMainStart::OpenModes::Images, false, false, false, true},
+      {"an image list replaced while the queue's batch runs", modMainStart::OpenModes::Images, false, true, false,
+       true},
+      {"a comic replaced", modMainStart::OpenModes::Archive, false, false, false, true},
+      {"a comic replaced by an added folder", modMainStart::OpenModes::Archive, true, false, false, true},
+      {"added to an image list", modMainStart::OpenModes::Images, true, false, true, false},
+      {"added to a list the queue's batch replaced", modMainStart::OpenModes::Images, true, true, true, true},
+      {"added to an image list while the queue's batch runs", modMainStart::OpenModes::Images, true, true, false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(Resources().ListFilesToLoad, {root + "/open.jpg"});
+    modMainStart::OpenMode = c.open;
+    modMainStart::FolderOpenPending = c.pendingBefore;
+    Resources().timerVerImagEncoladas.SetEnabled(c.timerRuns);
+    ASSERT_TRUE(OpenFolder(root, "", false, c.append, 1));
+    EXPECT_EQ(modMainStart::FolderOpenPending, c.pendingAfter);
+  }
   Resources().timerVerImagEncoladas.SetEnabled(false);
-  ASSERT_TRUE(OpenFolder(root, "", false, false, 1));
-  EXPECT_FALSE(modMainStart::FolderOpenPending);
 }
 
 TEST_F(FolderListingTest, KeepsAtMost9999Pages) {
