@@ -155,6 +155,12 @@ bool IsOwnWorkFolderName(std::string_view name) {
   return MadeFolderProcessId(name) == platform::CurrentProcessId();
 }
 
+bool IsPageCacheFolderOf(const std::string& folder, long pid) {
+  const std::string path = platform::WithoutTrailingSlashes(folder);
+  return ProcessIdOfKind(GetFileName(path), WorkFolder::PageCache) == pid &&
+         GetFolderPart(path) == GetSystemTempFolder();
+}
+
 std::optional<long> WorkFileProcessId(std::string_view name) {
   const std::optional<platform::sevenzip::StageName> stage = platform::sevenzip::StageNameOf(name);
   return stage && stage->list ? MadeFolderProcessId(stage->folder) : std::nullopt;
