@@ -138,7 +138,10 @@ void RunExtractionWorker(const modMainStart::WorkerJob& job, const PauseFn& paus
 }
 
 int RunWorkerProcess(const modMainStart::WorkerJob& job) {
-  if (!platform::BindToParent()) return 0;
+  // Only the page cache its viewer made for it: a folder the line names that is anything else
+  // (another's, the user's) is never touched, whatever lies on the lifeline's descriptor.
+  if (!modManageFiles::IsPageCacheFolderOf(job.folder, platform::ParentProcessId()) || !platform::BindToParent())
+    return 0;
   modMainStart::WorkerMode = true;
   // Nobody would see a box; the readers' own error boxes (a damaged ZIP entry's among them) say nothing.
   ZipMessages::SetErrorBox([](const std::string&, const std::string&) {});

@@ -19,8 +19,10 @@ namespace modExtractionWorker {
 // Sleeps `ms` (0: only looks) while the viewer lives; false once it is gone.
 using PauseFn = std::function<bool(int64_t ms)>;
 
-// The whole process of a worker, from its start: binds it to the viewer, waits 1 s, runs the job
-// and answers the exit code.
+// The whole process of a worker, from its start: ends at once, touching nothing, unless the folder
+// is a page cache its parent made (modManageFiles::IsPageCacheFolderOf) and the parent gave it a
+// lifeline (platform::BindToParent); then binds it to the viewer, waits 1 s, runs the job and
+// answers the exit code.
 int RunWorkerProcess(const modMainStart::WorkerJob& job);
 
 // The job: refuses a folder that is missing, a link or someone else's; deletes it at once when it

@@ -1,13 +1,15 @@
 #include "core/CreationRecord.h"
 
 #include <atomic>
-#include <charconv>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include "core/modMainStartState.h"
 #include "core/modManageFiles.h"
 #include "platform/Folders.h"
+#include "platform/NameNumbers.h"
 #include "platform/shell/FileSystem.h"
 
 namespace core {
@@ -39,10 +41,15 @@ std::string Encode(const RecordedEntry& record) {
   return text + record.made.path;
 }
 
-bool ReadNumber(std::string_view& text, char end, uint64_t& number) {
-  const auto [next, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || next == text.data() + text.size() || *next != end) return false;
-  text.remove_prefix(static_cast<size_t>(next - text.data()) + 1);
+// A number as Encode writes it, up to `end`.
+bool ReadNumber(std::string_view& text, char end, uint64_t& number,
+                uint64_t highest = std::numeric_limits<uint64_t>::max()) {
+  const size_t at = text.find(end);
+  const std::optional<uint64_t> read =
+      at == std::string_view::npos ? std::nullopt : platform::NumberInName(text.substr(0, at), 0, highest);
+  if (!read) return false;
+  number = *read;
+  text.remove_prefix(at + 1);
   return true;
 }
 
@@ -58,7 +65,7 @@ std::optional<RecordedEntry> Decode(std::string_view text) {
   text.remove_prefix(lineEnd + 1);
   uint64_t count = 0;
   if (!ReadIdentity(text, record.made.folder) || !ReadIdentity(text, record.made.entry) ||
-      !ReadNumber(text, '\n', count) || count > kMaxFiles)
+      !ReadNumber(text, '\n', count, kMaxFiles))
     return std::nullopt;
   record.files.resize(count);
   for (platform::FileIdentity& file : record.files) {
@@ -87,13 +94,23 @@ bool IsOwnFolder(const std::string& path) {
   return status.isFolder && status.ownedByUser;
 }
 
+// "Creation" and the count Write gives it; or that name and the temporary part of a write that was
+// replacing the record (platform::WriteFileAtomic) when the run was killed: the newer record.
+bool IsRecordName(std::string_view name) {
+  const std::string_view record = name.substr(0, name.find('.'));
+  return record.starts_with(kRecordPrefix) &&
+         platform::NumberInName(record.substr(kRecordPrefix.size()), 1, std::numeric_limits<int>::max()) &&
+         (record == name || platform::IsTemporaryName(name, record));
+}
+
 // The records in the records' folder of `runFolder`.
 std::vector<std::string> RecordsOf(const std::string& runFolder, const std::stop_token& stop) {
   std::vector<std::string> records;
   const std::string folder = RecordsFolder(runFolder);
   if (!IsOwnFolder(runFolder) || !IsOwnFolder(folder)) return records;
   platform::ScanEntries(folder, kRecordPrefix, [&](std::string_view name, const platform::EntryStatus& record) {
-    if (!record.isLink && !record.isFolder && record.ownedByUser) records.push_back(folder + "/" + std::string(name));
+    if (IsRecordName(name) && !record.isLink && !record.isFolder && record.ownedByUser)
+      records.push_back(folder + "/" + std::string(name));
     return !stop.stop_requested();
   });
   return records;

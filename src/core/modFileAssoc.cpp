@@ -1,11 +1,13 @@
 #include "core/modFileAssoc.h"
 
+#include <limits>
 #include <optional>
 #include <string_view>
 
 #include "core/HookSlot.h"
 #include "core/modManageFiles.h"
 #include "platform/Files.h"
+#include "platform/NameNumbers.h"
 #include "platform/TextEncoding.h"
 #include "platform/codecs/Encoders.h"
 #include "platform/shell/DesktopAssociations.h"
@@ -67,19 +69,23 @@ void InstallProgramIcon(const platform::XdgFolders& xdg, const core::IconDrawer&
   }
 }
 
-bool IsNumber(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// Whether a desktop id (in lower case) is of the shape the program's ProgIDs give, this build's and
-// the older ones' alike: "pelmorad_", a number, "_", a number, ".desktop". Any other entry whose
-// name begins so is the user's (a launcher of his own, a copy he keeps) or another program's.
-bool IsOwnEntryShape(std::string_view id) {
-  if (!id.starts_with(kOwnEntryPrefix) || !id.ends_with(kDesktopSuffix)) return false;
+// The version of a desktop id (in lower case) of the shape the program's ProgIDs give, this build's
+// and the older ones' alike: "pelmorad_", a number, "_", a number, ".desktop", each number as
+// written (no leading zero), the two read together as AssociationVersionOf reads them, within its
+// 32 bits. None for any other entry whose name begins so: that is the user's (a launcher of his
+// own, a copy he keeps) or another program's.
+std::optional<uint64_t> OwnEntryVersion(std::string_view id) {
+  if (!id.starts_with(kOwnEntryPrefix) || !id.ends_with(kDesktopSuffix)) return std::nullopt;
   id.remove_prefix(kOwnEntryPrefix.size());
   id.remove_suffix(kDesktopSuffix.size());
   const size_t between = id.find('_');
-  return between != std::string_view::npos && IsNumber(id.substr(0, between)) && IsNumber(id.substr(between + 1));
+  if (between == std::string_view::npos) return std::nullopt;
+  constexpr uint64_t kHighest = std::numeric_limits<int32_t>::max();
+  const std::string_view major = id.substr(0, between), minor = id.substr(between + 1);
+  if (!platform::NumberInName(major, 0, kHighest) || !platform::NumberInName(minor, 0, kHighest)) return std::nullopt;
+  // A major 0 adds no digit of value.
+  const std::string digits = major == "0" ? std::string(minor) : std::string(major) + std::string(minor);
+  return platform::NumberInName(digits, 0, kHighest);
 }
 
 // Older entries of the program's own that no default names any more: an upgrade leaves none behind.
@@ -87,9 +93,9 @@ void RemoveOlderOwnEntries(const platform::XdgFolders& xdg, const std::string& p
   const int32_t written = core::AssociationVersionOf(progId, false);
   for (const std::string& id : platform::UserDesktopEntries(xdg)) {
     const std::string lower = Lower(id);
-    if (!IsOwnEntryShape(lower) || lower == DesktopIdOf(progId)) continue;
-    const int32_t version = core::AssociationVersionOf(lower.substr(0, lower.size() - kDesktopSuffix.size()), false);
-    if (version > 0 && version < written && !platform::NamedByAnyDefault(xdg, id))
+    const std::optional<uint64_t> version = OwnEntryVersion(lower);
+    if (!version || lower == DesktopIdOf(progId)) continue;
+    if (*version > 0 && *version < static_cast<uint64_t>(written) && !platform::NamedByAnyDefault(xdg, id))
       platform::RemoveUserDesktopEntry(xdg, id);
   }
 }

@@ -125,6 +125,9 @@ std::optional<long> WorkFileProcessId(std::string_view name);
 bool IsRunFolderName(std::string_view name);
 // Whether the name is that of a folder CreateTempFolder makes in this process, of any kind.
 bool IsOwnWorkFolderName(std::string_view name);
+// Whether `folder` (its "/" or none) is where CreateTempFolder puts a page cache of the process
+// `pid`: a name of that kind carrying that id, directly in GetSystemTempFolder() as that spells it.
+bool IsPageCacheFolderOf(const std::string& folder, long pid);
 // The folder the last CreateTempFolder of this kind and number made in this run, with its "/"; ""
 // when none was made.
 std::string MadeTempFolder(WorkFolder kind, int32_t number = 0);

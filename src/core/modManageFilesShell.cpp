@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "core/CoreHooks.h"
@@ -11,6 +12,7 @@
 #include "core/modManageFilesListing.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/NameNumbers.h"
 #include "platform/archivers/SevenZipArchive.h"
 #include "platform/shell/FileSystem.h"
 
@@ -94,16 +96,6 @@ constexpr std::array<std::string_view, kWorkFolderKinds> kKindMarks = {
 static_assert(kKindMarks[0].empty() && std::all_of(kKindMarks.begin() + 1, kKindMarks.end(), [](std::string_view mark) {
                 return !mark.empty() && (mark.back() < '0' || mark.back() > '9');
               }));
-constexpr size_t kLongestProcessId = 7;  // the kernel's highest, 4194304
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool IsNumber(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
-}
-
 // The beginning of every name of the kind; the page cache's count follows it.
 std::string KindPrefix(WorkFolder kind) {
   return std::string(kWorkFolderMark) + std::string(kKindMarks[static_cast<size_t>(kind)]);
@@ -117,12 +109,8 @@ std::string WorkFolderPrefix(WorkFolder kind, int32_t number) {
 // The process id in what follows a kind's prefix: the id, then the unique part.
 std::optional<long> ProcessIdBeforeUniquePart(std::string_view rest) {
   constexpr size_t kUnique = platform::kUniqueTemplate.size();
-  if (rest.size() <= kUnique) return std::nullopt;
-  const std::string_view id = rest.substr(0, rest.size() - kUnique);
-  if (!IsNumber(id) || id.front() == '0' || id.size() > kLongestProcessId ||
-      !platform::IsUniquePart(rest.substr(id.size())))
-    return std::nullopt;
-  return std::stol(std::string(id));
+  if (rest.size() <= kUnique || !platform::IsUniquePart(rest.substr(rest.size() - kUnique))) return std::nullopt;
+  return platform::ProcessIdInName(rest.substr(0, rest.size() - kUnique));
 }
 
 // The process id in the name of a folder of `kind`.
@@ -133,11 +121,11 @@ std::optional<long> ProcessIdOfKind(std::string_view name, WorkFolder kind) {
   if (!rest.starts_with(mark)) return std::nullopt;
   rest.remove_prefix(mark.size());
   if (kind == WorkFolder::PageCache) {
-    // The count as std::to_string writes it: no leading zero.
+    // The count as CreateTempFolder writes it, of its type.
     const size_t countEnd = rest.find('_');
-    if (countEnd == std::string_view::npos) return std::nullopt;
-    const std::string_view count = rest.substr(0, countEnd);
-    if (!IsNumber(count) || (count.size() > 1 && count.front() == '0')) return std::nullopt;
+    if (countEnd == std::string_view::npos ||
+        !platform::NumberInName(rest.substr(0, countEnd), 0, std::numeric_limits<int32_t>::max()))
+      return std::nullopt;
     rest.remove_prefix(countEnd + 1);
   }
   return ProcessIdBeforeUniquePart(rest);
@@ -165,6 +153,12 @@ bool IsRunFolderName(std::string_view name) {
 
 bool IsOwnWorkFolderName(std::string_view name) {
   return MadeFolderProcessId(name) == platform::CurrentProcessId();
+}
+
+bool IsPageCacheFolderOf(const std::string& folder, long pid) {
+  const std::string path = platform::WithoutTrailingSlashes(folder);
+  return ProcessIdOfKind(GetFileName(path), WorkFolder::PageCache) == pid &&
+         GetFolderPart(path) == GetSystemTempFolder();
 }
 
 std::optional<long> WorkFileProcessId(std::string_view name) {

@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,10 +23,12 @@
 #include "containers/modUnZIP.h"
 #include "core/modMainStartCommandLine.h"
 #include "core/modMainStartState.h"
+#include "core/modManageFiles.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/shell/FileSystem.h"
+#include "platform/shell/Lifeline.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/ListBox.h"
 #include "support/TestFolders.h"
@@ -404,6 +409,109 @@ TEST_F(BackgroundExtractionTest, AWorkerWithoutItsViewerEndsAtOnce) {
     EXPECT_TRUE(fs::is_empty(folder));
     fs::remove_all(folder);
   }
+}
+
+// Every file below a folder with its bytes, by path.
+std::map<std::string, std::string> Contents(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+    files[entry.path().string()] = entry.is_regular_file() ? pmtest::ReadFile(entry.path().string()) : "";
+  return files;
+}
+
+// A pipe whose writing end a child of this process holds, as a shell's process substitution's is.
+class PipeWrittenElsewhere {
+ public:
+  PipeWrittenElsewhere() {
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    writer_ = fork();
+    if (writer_ == 0) {
+      close(ends[0]);
+      for (;;) pause();
+    }
+    close(ends[1]);
+    read_ = ends[0];
+  }
+  ~PipeWrittenElsewhere() {
+    if (writer_ > 0 && kill(writer_, SIGKILL) == 0) waitpid(writer_, nullptr, 0);
+    if (read_ >= 0) close(read_);
+  }
+  PipeWrittenElsewhere(const PipeWrittenElsewhere&) = delete;
+  PipeWrittenElsewhere& operator=(const PipeWrittenElsewhere&) = delete;
+  int ReadEnd() const { return writer_ > 0 ? read_ : -1; }
+
+ private:
+  pid_t writer_ = -1;
+  int read_ = -1;
+};
+
+// The worker's line is the program's to write, but anyone may type it, with any pipe on the
+// lifeline's descriptor (a shell's, a launcher's). The worker works only in the page cache its
+// parent made, directly in the work folders' root, and only with that parent's lifeline; any other
+// folder it is named stays as it was, its "cancel" or not.
+TEST_F(BackgroundExtractionTest, AWorkerTouchesNothingButItsViewersPageCache) {
+  Comic comic;
+  comic.AddPages(3, 1000);
+  ASSERT_TRUE(comic.Write());
+  const std::string root = modManageFiles::GetSystemTempFolder(), pid = std::to_string(getpid());
+  const std::string cache = root + "PMTEMPCACHE_1_" + pid + "aBcDeF";
+  // A pipe whose writing end goes to every child, as a job server's does.
+  int passedOn[2] = {-1, -1};
+  ASSERT_EQ(pipe(passedOn), 0);
+  const PipeWrittenElsewhere elsewhere;
+  ASSERT_GE(elsewhere.ReadEnd(), 0);
+  const std::string fifoPath = pmtest::FreshFolder("fifo") + "/line";
+  ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
+  const int fifo = open(fifoPath.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fifo, 0);
+  const int lifeline = platform::LifelineReadEnd();
+  struct Case {
+    const char* name;
+    std::string folder;
+    int lifeline;
+    bool worked;
+  };
+  const Case cases[] = {
+      {"the page cache its viewer made, with the viewer's lifeline", cache, lifeline, true},
+      {"a folder of the user's", pmtest::FreshFolder("wk"), lifeline, false},
+      {"another process's page cache", root + "PMTEMPCACHE_1_1aBcDeF", lifeline, false},
+      {"its viewer's page cache below the root", root + "deeper/PMTEMPCACHE_1_" + pid + "aBcDeF", lifeline, false},
+      {"its viewer's run folder", root + "PMTEMP" + pid + "aBcDeF", lifeline, false},
+      {"a count no viewer writes", root + "PMTEMPCACHE_01_" + pid + "aBcDeF", lifeline, false},
+      {"a pipe whose writing end its children get", cache, passedOn[0], false},
+      {"a pipe another process writes", cache, elsewhere.ReadEnd(), false},
+      {"a named FIFO", cache, fifo, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool cancel : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (cancel ? ", cancelled" : ""));
+      fs::create_directories(c.folder);
+      ASSERT_TRUE(pmtest::WriteFile(c.folder + "/mine.txt", "the user's"));
+      if (cancel) {
+        ASSERT_TRUE(pmtest::WriteFile(c.folder + "/cancel", ""));
+      }
+      const auto before = Contents(c.folder);
+      platform::ProcessRequest request;
+      request.program = PELMORAD_BINARY;
+      request.arguments = modMainStart::WorkerArguments({comic.path, c.folder + "/", 1});
+      request.lifelineFd = c.lifeline;
+      EXPECT_TRUE(platform::RunProcess(request, {.timeoutMs = 30000}).Succeeded());
+      if (!c.worked) {
+        EXPECT_EQ(Contents(c.folder), before);
+      } else if (cancel) {
+        EXPECT_FALSE(fs::exists(c.folder));
+      } else {
+        EXPECT_TRUE(fs::exists(c.folder + "/end"));
+        EXPECT_EQ(pmtest::ReadFile(c.folder + "/p2.jpg"), Text(comic.archive.entries[1].data));
+      }
+      fs::remove_all(c.folder);
+    }
+  }
+  close(passedOn[0]);
+  close(passedOn[1]);
+  close(fifo);
 }
 
 }  // namespace

@@ -334,6 +334,48 @@ TEST_F(FileAssociationsTest, RemoveAssociationsTakesOnlyTheProgramsOwnNames) {
     EXPECT_FALSE(fs::exists(own)) << own;
 }
 
+// An entry is the program's only when its name is exactly what a ProgID of its gives: each number
+// without a leading zero, the two read together within 32 bits. The renewal at the start and
+// scripts/remove-associations leave any other entry, and a default that names it, as they were.
+TEST_F(FileAssociationsTest, EntriesWithNumbersPastWhatTheProgramWritesStay) {
+  struct Case {
+    const char* name;
+    std::string id;
+    bool own;
+    bool older;  // than this build's, so the renewal takes it
+  };
+  const Case cases[] = {
+      {"a major with a leading zero", "pelmorad_01_2.desktop", false, false},
+      {"a minor with a leading zero", "pelmorad_1_02.desktop", false, false},
+      {"a version past 32 bits", "pelmorad_21474_83648.desktop", false, false},
+      {"an older build's", "pelmorad_1_2.desktop", true, true},
+      {"a major of 0", "pelmorad_0_5.desktop", true, true},
+      {"the highest version", "pelmorad_21474_83647.desktop", true, false},
+  };
+  for (const Case& c : cases) WriteIn(Applications() + c.id, "[Desktop Entry]\nName=" + c.id + "\n");
+  Register("cbz");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("the renewal: ") + c.name);
+    EXPECT_EQ(fs::exists(Applications() + c.id), !c.older);
+  }
+
+  std::string defaults = pmtest::ReadFile(UserMimeapps());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    WriteIn(Applications() + cases[i].id, "[Desktop Entry]\nName=" + cases[i].id + "\n");
+    defaults = platform::WithDefault(defaults, "x-test/" + std::to_string(i), cases[i].id);
+  }
+  pmtest::WriteFile(UserMimeapps(), defaults);
+  const platform::ProcessResult result = RemoveAssociations();
+  EXPECT_TRUE(result.Succeeded()) << result.output;
+  const std::string left = pmtest::ReadFile(UserMimeapps());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(std::string("scripts/remove-associations: ") + cases[i].name);
+    EXPECT_EQ(fs::exists(Applications() + cases[i].id), !cases[i].own);
+    EXPECT_EQ(left.find("x-test/" + std::to_string(i) + "=" + cases[i].id + "\n") != std::string::npos, !cases[i].own);
+  }
+  EXPECT_FALSE(fs::exists(Applications() + "pelmorad_2_820.desktop"));
+}
+
 // A defaults group, or the whole file, that only the program's lines made goes with them.
 TEST_F(FileAssociationsTest, RemoveAssociationsTakesBackAGroupOrAFileOfItsOwn) {
   struct Case {

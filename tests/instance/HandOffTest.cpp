@@ -22,6 +22,7 @@
 #include "platform/instance/InstanceSockets.h"
 #include "platform/instance/StartClaim.h"
 #include "platform/instance/StartIdentity.h"
+#include "platform/instance/UnixSocket.h"
 #include "support/TestFolders.h"
 #include "support/Waits.h"
 #include "ui/modEnqueueFromExplorer.h"
@@ -96,6 +97,21 @@ class HandOffTest : public testing::Test {
   pmtest::IsolatedEnvironment environment;
   pmtest::PeerProcess peer;
 };
+
+// A socket's name tells a copy's id only as a copy writes it, its process id: any other name in the
+// folder names no copy to probe.
+TEST(InstanceSockets, OnlyAProcessIdAsWrittenNamesACopy) {
+  struct Case {
+    const char* name;
+    platform::InstanceId id;
+  };
+  const Case cases[] = {
+      {"4711.sock", 4711},    {"4194304.sock", 4194304}, {"4194305.sock", 0}, {"9999999.sock", 0},
+      {"2147483647.sock", 0}, {"04711.sock", 0},         {"0.sock", 0},       {".sock", 0},
+      {"4711.sock.old", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::detail::InstanceIdOfName(c.name), c.id) << c.name;
+}
 
 TEST_F(HandOffTest, PathsArriveByteForByteAndOnlyThoseThatFit) {
   struct Case {

@@ -122,6 +122,39 @@ TEST(DiskBudget, AClaimOfAProcessThatDiedCountsNothingAndGoes) {
   EXPECT_TRUE(fs::exists(page));
 }
 
+// A claim is only a name MakeClaim gives: a process id as a kernel gives one and a count from 1,
+// each written without a leading zero. A file of any other name in the ledger is none: it counts
+// what it takes on disk, whoever lives, and stays.
+TEST(DiskBudget, OnlyNamesAsMakeClaimWritesThemAreClaims) {
+  const std::string pid = std::to_string(getpid());
+  struct Case {
+    const char* name;
+    std::string file;
+    bool claim;
+  };
+  const Case cases[] = {
+      {"process id 0, which kill takes for its own group", "pmclaim-0-1", false},
+      {"process id 1", "pmclaim-1-1", true},
+      {"a process id with a leading zero", "pmclaim-0" + pid + "-1", false},
+      {"a process id past any kernel's", "pmclaim-4194305-1", false},
+      {"the highest process id", "pmclaim-4194304-1", true},
+      {"a count of 0", "pmclaim-" + pid + "-0", false},
+      {"a count with a leading zero", "pmclaim-" + pid + "-01", false},
+      {"a count past 64 bits", "pmclaim-" + pid + "-18446744073709551616", false},
+      {"the highest count", "pmclaim-" + pid + "-18446744073709551615", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::IsClaimName(c.file), c.claim);
+  }
+  const platform::DiskBudget budget = FreshBudget(10000);
+  const std::string notAClaim = budget.ledger + "/pmclaim-0-1";
+  std::ofstream(notAClaim).close();
+  fs::resize_file(notAClaim, 9000);
+  EXPECT_EQ(platform::RoomLeft(budget), 10000u);
+  EXPECT_TRUE(fs::exists(notAClaim));
+}
+
 TEST(DiskBudget, FilesAreFreedUntilTheClaimFitsAndNoFurther) {
   const platform::DiskBudget budget = FreshBudget(40 * kBlock);
   for (int i = 1; i <= 4; ++i) Fill(budget.ledger + "/p" + std::to_string(i) + ".jpg", 10 * kBlock);

@@ -217,6 +217,38 @@ TEST_F(CleanupTest, OldEntriesGoOnlyUnderTheNamesTheProgramMakes) {
   for (const std::string& entry : ours) EXPECT_FALSE(Exists(entry)) << entry;
 }
 
+// A name is the program's only when each number in it is what the program writes there: a page
+// cache's count as a 32-bit count, a process id as a kernel gives one. Names past that stay however
+// old, and those at the edge of what is written go.
+TEST_F(CleanupTest, NamesWithNumbersPastWhatTheProgramWritesStay) {
+  const Time now = std::chrono::system_clock::now();
+  const Time threeDaysAgo = now - std::chrono::hours(72);
+  struct Case {
+    const char* name;
+    std::string entry;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"a count past 32 bits", "PMTEMPCACHE_4294967296_31003abcdef", false},
+      {"a count past the count's type", "PMTEMPCACHE_2147483648_31003abcdef", false},
+      {"a count of 20 digits", "PMTEMPCACHE_12345678901234567890_31003abcdef", false},
+      {"the highest count", "PMTEMPCACHE_2147483647_31003abcdef", true},
+      {"a count of 10 digits", "PMTEMPCACHE_1000000000_31003abcdef", true},
+      {"a process id past any kernel's", "PMTEMP9999999abcdef", false},
+      {"one past the highest process id", "PMTEMP4194305abcdef", false},
+      {"the highest process id", "PMTEMP4194304abcdef", true},
+      {"process id 1", "PMTEMP1abcdef", true},
+      {"a 7z stage beside a process id past any kernel's", "PMTEMP7Z9999999abcdef.stage-x1Y2z3", false},
+      {"a 7z stage beside the highest process id", "PMTEMP7Z4194304abcdef.stage-x1Y2z3", true},
+  };
+  for (const Case& c : cases) Folder(c.entry, threeDaysAgo);
+  app::SweepTempFolder(Sweep(Temp(), now, true, true));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Exists(Temp() + c.entry), !c.deleted);
+  }
+}
+
 bool InMemory(const std::string&) {
   return true;
 }
@@ -594,6 +626,60 @@ TEST_F(CleanupTest, ARecordCountsOnlyWhereItsRunWroteIt) {
   fs::rename(kept + "/run", killedRun);
   app::SweepTempFolder(Sweep(Temp(), std::chrono::system_clock::now(), true, false));
   EXPECT_FALSE(Exists(victim));
+}
+
+// A record is read only under the name the run gives it, "Creation" and its count (or that name
+// while the record was being written again), and only when its numbers are written as the run
+// writes them: anything else in the records' folder is none.
+TEST_F(CleanupTest, ARecordCountsOnlyUnderItsOwnNameAndSpelling) {
+  const std::string comics = pmtest::FreshFolder("comics");
+  struct Case {
+    const char* name;
+    std::string recordName;  // "" for the name the run gave it
+    bool padded;             // its file count written "00"
+    bool gone;
+  };
+  const Case cases[] = {
+      {"a count with a leading zero", "Creation01", false, false},
+      {"a count of 0", "Creation0", false, false},
+      {"a count past its type", "Creation2147483648", false, false},
+      {"something after the count", "Creation1.bak", false, false},
+      {"no count", "Creation", false, false},
+      {"a file count with a leading zero", "", true, false},
+      {"the highest count", "Creation2147483647", false, true},
+      {"its write under way when the run was killed", "Creation3.pmtmpAbC123", false, true},
+      {"as the run wrote it", "", false, true},
+  };
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < std::size(cases); ++i) paths.push_back(comics + "/Comic" + std::to_string(i) + ".cbz");
+  KilledWhileCreating(Temp(), paths);
+  std::string records;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Temp())) {
+    if (entry.path().filename().string().starts_with("PMTEMP")) records = entry.path().string() + "/creations";
+  }
+  ASSERT_FALSE(records.empty());
+  std::vector<std::string> entries;
+  for (const std::string& path : paths) entries.push_back(EntryBeside(path));
+  // Each record, known by the entry it names on its last line, goes back under the case's name.
+  const std::string aside = pmtest::FreshFolder("aside");
+  for (const fs::directory_entry& record : fs::directory_iterator(records))
+    fs::rename(record.path(), aside + "/" + record.path().filename().string());
+  for (const fs::directory_entry& record : fs::directory_iterator(aside)) {
+    std::string text = pmtest::ReadFile(record.path().string());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      if (!text.ends_with("\n" + entries[i])) continue;
+      const Case& c = cases[i];
+      if (c.padded) text.insert(text.rfind("\n0\n") + 1, "0");
+      ASSERT_TRUE(pmtest::WriteFile(
+          records + "/" + (c.recordName.empty() ? record.path().filename().string() : c.recordName), text));
+    }
+  }
+  app::SweepTempFolder(Sweep(Temp(), std::chrono::system_clock::now(), true, false));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_FALSE(entries[i].empty());
+    EXPECT_EQ(Exists(entries[i]), !cases[i].gone);
+  }
 }
 
 // The rule on age keeps away while another copy runs, as that copy's folders may be old and in

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+
+#include "platform/NameNumbers.h"
 
 namespace platform::detail {
 namespace {
@@ -24,12 +26,9 @@ std::string SocketPathOf(const std::string& folder, InstanceId id) {
 }
 
 InstanceId InstanceIdOfName(std::string_view name) {
-  if (name.size() <= kSocketSuffix.size() || !name.ends_with(kSocketSuffix)) return 0;
-  const std::string_view digits = name.substr(0, name.size() - kSocketSuffix.size());
-  if (digits.front() < '1' || digits.front() > '9') return 0;
-  InstanceId id = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-  return error == std::errc() && end == digits.data() + digits.size() ? id : 0;
+  if (!name.ends_with(kSocketSuffix)) return 0;
+  const std::optional<long> id = ProcessIdInName(name.substr(0, name.size() - kSocketSuffix.size()));
+  return id ? static_cast<InstanceId>(*id) : 0;
 }
 
 SocketAddress::~SocketAddress() {

@@ -14,7 +14,8 @@ namespace platform::detail {
 
 // "<folder>/<id>.sock"
 std::string SocketPathOf(const std::string& folder, InstanceId id);
-// The id a socket's file name gives ("123.sock" → 123); 0 for any other name.
+// The id a socket's file name gives ("123.sock" → 123, the id as a process id is written); 0 for
+// any other name.
 InstanceId InstanceIdOfName(std::string_view name);
 
 // The address of a socket file. A path too long for the address goes through a descriptor of

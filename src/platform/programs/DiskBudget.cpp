@@ -11,9 +11,12 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <set>
 #include <utility>
+
+#include "platform/NameNumbers.h"
 
 namespace platform {
 namespace {
@@ -22,20 +25,17 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kClaimPrefix = "pmclaim-";
 
-bool IsNumber(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The process a claim was taken by, from its name, "pmclaim-PID-N" exactly as MakeClaim gives it;
-// none for any other name (an archive's page may begin so).
+// The process a claim was taken by, from its name, "pmclaim-PID-N" exactly as MakeClaim gives it
+// (N counting from 1); none for any other name (an archive's page may begin so). Never 0 nor a
+// negative id, which kill would take for a whole group of processes.
 std::optional<pid_t> ClaimOwner(std::string_view fileName) {
   if (!fileName.starts_with(kClaimPrefix)) return std::nullopt;
   const std::string_view rest = fileName.substr(kClaimPrefix.size());
   const size_t dash = rest.find('-');
-  // Nine digits at most: any process id, and no overflow.
-  if (dash == std::string_view::npos || dash > 9 || !IsNumber(rest.substr(0, dash)) || !IsNumber(rest.substr(dash + 1)))
+  if (dash == std::string_view::npos || !NumberInName(rest.substr(dash + 1), 1, std::numeric_limits<uint64_t>::max()))
     return std::nullopt;
-  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+  const std::optional<long> pid = ProcessIdInName(rest.substr(0, dash));
+  return pid ? std::optional<pid_t>(static_cast<pid_t>(*pid)) : std::nullopt;
 }
 
 // st_blocks counts 512-byte units whatever the file system's block.

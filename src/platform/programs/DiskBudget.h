@@ -71,8 +71,8 @@ struct DiskBudget {
   uint64_t floorBytes = kFreeSpaceFloor;
 };
 
-// Whether a file in a ledger is a claim: "pmclaim-", a process id and a count, nothing else;
-// claims are no pages.
+// Whether a file in a ledger is a claim: "pmclaim-", a process id and a count from 1, each as the
+// claim's maker writes it (NameNumbers.h), nothing else; claims are no pages.
 bool IsClaimName(const std::string& fileName);
 
 // Room held in a ledger until Release or the end of the object.

@@ -35,6 +35,10 @@ long CurrentProcessId() {
   return static_cast<long>(getpid());
 }
 
+long ParentProcessId() {
+  return static_cast<long>(getppid());
+}
+
 bool ProcessExists(long pid) {
   if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
   // Another user's process refuses the signal, but it is there.

@@ -25,6 +25,8 @@ std::string MakeNewPrivateFolder(const std::string& parent, const std::string& p
 
 // The identifier that names the run's folders (the process id).
 long CurrentProcessId();
+// That of the process that started this one (1, or a reaper's, once that one has ended).
+long ParentProcessId();
 // Whether a process with this id exists now, whoever runs it (one that has ended but was not yet
 // reaped counts).
 bool ProcessExists(long pid);

@@ -16,8 +16,10 @@ int LifelineReadEnd();
 
 // Child side: asks the system to kill this process when its parent ends and keeps the lifeline
 // from this process's own children. False when the process got no lifeline, or when the parent
-// is gone already: the process should then end at once. The system watches the thread that
-// started the child, so parents start such children from a thread that lasts (the UI thread).
+// is gone already: the process should then end at once. A lifeline is a pipe whose writing end the
+// parent holds, closed on exec, as LifelineReadEnd's maker does; any other pipe on the descriptor
+// (a launcher's, a shell's) is none, and nothing is read from it. The system watches the thread
+// that started the child, so parents start such children from a thread that lasts (the UI thread).
 bool BindToParent();
 
 // Waits up to `waitMs` (0: only looks) while the parent holds the lifeline; false as soon as it
