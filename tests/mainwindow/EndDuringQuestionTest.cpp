@@ -115,8 +115,8 @@ class EndDuringQuestionTest : public pagetest::RealOpenersTest, public testing::
     };
   }
 
-  // A comic of these picture pages (and other entries) made by the zip program, opened as the
-  // reader opens one.
+  // A comic of `pages` pages made by the zip program (the fake extractor gives its pages), opened
+  // as the reader opens one.
   std::string OpenComic(const std::string& name, int pages = 3) {
     std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 1; i <= pages; ++i) entries.emplace_back("0" + std::to_string(i) + ".jpg", "");
@@ -139,7 +139,8 @@ class EndDuringQuestionTest : public pagetest::RealOpenersTest, public testing::
     return path;
   }
 
-  // The ratings store holding two ratings, as the manager writes it; its bytes.
+  // The ratings store holding two ratings as the manager writes them, its bytes kept in
+  // ratingsBefore; the first comic rated.
   std::string WriteTwoRatings() {
     const std::string first = folder + "/first.cbz", second = folder + "/second.cbz";
     pmtest::WriteFile(first, std::string(100, 'a'));

@@ -15,7 +15,6 @@
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/FirstWindow.h"
-#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Units.h"
 
