@@ -7,7 +7,7 @@
 namespace slideshow {
 namespace {
 
-// The window sets PresentationAccepted itself: true unless it was cancelled.
+// The window sets PresentationAccepted itself: true only when it was left with OK.
 class PreviewInPresentationMode : public containers::PresentationPreviewHooks {
  public:
   bool Available() override { return true; }

@@ -176,7 +176,8 @@ void frmPreview::Form_Load() {
   m_sPageFormat = slideshow::PageNumberFormat(modMainStart::FileList().ListCount());
   PlaceRangeAndButtons();
   if (modMainStart::PresentationMode) SetUpPresentation();
-  modMainStart::PresentationAccepted = true;
+  // Only OK accepts: a window closed otherwise (or hidden by the program's end) did not.
+  modMainStart::PresentationAccepted = false;
   modToFlat::ToFlat(Controls(), 1, hWnd());
 }
 

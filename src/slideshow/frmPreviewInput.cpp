@@ -180,6 +180,7 @@ void frmPreview::cmdSig_Click() {
 // may be gone by then.
 void frmPreview::cmdAceptar_Click() {
   if (m_bClosing) return;
+  modMainStart::PresentationAccepted = true;
   const int16_t page = m_iSelectedPage;
   const bool jump = !modMainStart::PresentationMode && page != modMainStart::CurrentPage[0];
   StartClosing();

@@ -129,7 +129,7 @@ TEST_F(CreateOptionsTest, ItOpensAsTheSettingsSayAndTheBoxesFollowTheRules) {
     EXPECT_EQ(dialog.Caption(), "new.cbz");
     EXPECT_EQ(dialog.Owner(), &holder);
     EXPECT_TRUE(dialog.Topmost());
-    EXPECT_FALSE(modMainStart::CreateRequestCancelled);
+    EXPECT_TRUE(modMainStart::CreateRequestCancelled);  // until OK
     EXPECT_EQ(dialog.lblFormatoImagenes.Caption(), "Image format:       ");
     EXPECT_EQ(dialog.lblCalidadguardado.Caption(), "Save quality:       ");
     EXPECT_EQ(dialog.cmbFormatoImagenes.Text(), "Original");

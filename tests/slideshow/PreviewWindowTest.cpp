@@ -65,7 +65,7 @@ TEST_F(PreviewWindowTest, ItGrowsWithTheMainWindowAndPlacesItsControls) {
       EXPECT_EQ(dialog.cmdAnt.Width(), dialog.cmdSig.Width());
       EXPECT_GT(dialog.cmdSig.Width(), 0);
       EXPECT_EQ(dialog.cmdAceptar.Top() + 340 / 2.0, dialog.cmdSig.Top() + dialog.cmdSig.Height() / 2);
-      EXPECT_TRUE(modMainStart::PresentationAccepted);
+      EXPECT_FALSE(modMainStart::PresentationAccepted);  // until OK
       Press(dialog, kEscape);
     });
     EXPECT_FALSE(tk::FormOf<frmPreview>().IsLoaded());
@@ -226,7 +226,7 @@ TEST_F(PreviewWindowTest, ClosingGoesToTheSelectedPageOnlyWithOk) {
     SCOPED_TRACE(c.name);
     modMainStart::PreviewClosedByShortcut = false;
     Open(45, 3, [&](frmPreview& dialog) {
-      EXPECT_TRUE(modMainStart::PresentationAccepted);
+      EXPECT_FALSE(modMainStart::PresentationAccepted);  // only OK accepts
       c.close(dialog);
     });
     EXPECT_EQ(TakeLog(), c.log);

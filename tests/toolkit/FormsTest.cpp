@@ -78,6 +78,22 @@ TEST_F(FormsTest, AWindowThatUnloadsItselfOnActivationReturnsAtOnce) {
   EXPECT_EQ(Joined(), "frmAsk.Load job frmAsk.Unload");
 }
 
+// Nobody answers once the session ends: a modal window asked then is not shown, and its first
+// activation, where a progress window starts its job, never comes. The end's unload takes it.
+TEST_F(FormsTest, AModalWindowAskedOnceTheSessionEndsIsNotShownNorActivated) {
+  tk::FormOf<frmHost>().Show();
+  tk::EndSession();
+  frmAsk& progress = tk::FormOf<frmAsk>();
+  progress.Activate = [] { Log().push_back("job"); };
+  Log().clear();
+  progress.Show(tk::vbModal);
+  EXPECT_EQ(Joined(), "frmAsk.Load");
+  EXPECT_FALSE(progress.Visible());
+  EXPECT_TRUE(host.ModalsShown().empty());
+  EXPECT_EQ(tk::RunMainLoop(), 0);
+  EXPECT_TRUE(tk::Forms().empty());
+}
+
 TEST_F(FormsTest, UnloadFromItsOwnHandlerDuringNestedDoEventsKeepsTheObjectAlive) {
   frmAsk& dialog = tk::FormOf<frmAsk>();
   dialog.Show();

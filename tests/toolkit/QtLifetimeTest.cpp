@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/EndRequest.h"
+#include "platform/toolkit/Backend.h"
 #include "platform/toolkit/ControlArray.h"
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/qt/QtPeers.h"
@@ -181,7 +182,7 @@ TEST_F(QtLifetimeTest, AnEndedMainLoopLeavesNoExitForALaterLoop) {
 }
 
 TEST_F(QtLifetimeTest, TheSessionEndsOnlyOnceTheWaitItCameInHasReturned) {
-  enum class Wait { Events, MessageBox, ModalForm };
+  enum class Wait { Events, MessageBox, DisplaysYesBox, ModalForm };
   struct Case {
     const char* name;
     Wait wait;
@@ -191,6 +192,8 @@ TEST_F(QtLifetimeTest, TheSessionEndsOnlyOnceTheWaitItCameInHasReturned) {
       {"a wait that lets events run, in the start", Wait::Events, false},
       {"a wait that lets events run, in a command", Wait::Events, true},
       {"a message box, in a command", Wait::MessageBox, true},
+      // The display's own box, closed by the end with its Escape, not with its default Yes.
+      {"a box of the display whose default is Yes, in a command", Wait::DisplaysYesBox, true},
       {"a modal window, in a command", Wait::ModalForm, true},
   };
   for (const Case& c : cases) {
@@ -212,6 +215,9 @@ TEST_F(QtLifetimeTest, TheSessionEndsOnlyOnceTheWaitItCameInHasReturned) {
         case Wait::MessageBox:
           answer = tk::MsgBox("File header broken", tk::vbYesNo | tk::vbDefaultButton2);
           break;
+        case Wait::DisplaysYesBox:
+          answer = tk::detail::ActiveBackend()->Dialogs().MsgBox("Delete every rating?", tk::vbYesNo, "Ratings");
+          break;
         case Wait::ModalForm:
           tk::NewForm<frmDialog>().Show(tk::vbModal, &owner);
           break;
@@ -229,7 +235,7 @@ TEST_F(QtLifetimeTest, TheSessionEndsOnlyOnceTheWaitItCameInHasReturned) {
     }
     EXPECT_TRUE(tk::SessionEnding());
     EXPECT_TRUE(loadedAfterWait);
-    if (c.wait == Wait::MessageBox) {
+    if (c.wait == Wait::MessageBox || c.wait == Wait::DisplaysYesBox) {
       EXPECT_EQ(answer, tk::vbNo);
     }
     // Then the program's loop unloads every window and ends.

@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include "ToolkitFixture.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/Label.h"
+#include "support/EndRequest.h"
 
 namespace tktest {
 namespace {
@@ -73,6 +75,68 @@ TEST(Services, DefaultButtonsAnswerWhenNobodyCanBeAsked) {
     SCOPED_TRACE(c.buttons);
     EXPECT_EQ(tk::DefaultMsgBoxResult(c.buttons), c.result);
   }
+}
+
+// Once the end is asked nobody answers: a box open when it came gives the answer that does nothing
+// whatever closed it (here its default, as a user pressing Enter), and one asked afterwards is not
+// shown and gives the same.
+TEST_F(ServicesTest, TheEndAnswersEveryBoxWithWhatDoesNothing) {
+  struct Case {
+    const char* name;
+    int buttons;
+    int nothing;
+  };
+  const Case cases[] = {
+      {"OK alone", tk::vbOKOnly | tk::vbInformation, tk::vbOK},
+      {"OK, Cancel", tk::vbOKCancel, tk::vbCancel},
+      {"Abort, Retry, Ignore by Ignore", tk::vbAbortRetryIgnore | tk::vbDefaultButton3, tk::vbAbort},
+      {"Yes, No, Cancel", tk::vbYesNoCancel | tk::vbQuestion, tk::vbCancel},
+      {"Yes, No by Yes", tk::vbYesNo | tk::vbQuestion, tk::vbNo},
+      {"Yes, No by No", tk::vbYesNo | tk::vbDefaultButton2, tk::vbNo},
+      {"Retry, Cancel", tk::vbRetryCancel, tk::vbCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tk::EndMsgBoxResult(c.buttons), c.nothing);
+    const pmtest::EndRequestCleared cleared;
+    host.AnswerMsgBox([](int buttons) {
+      platform::RequestEnd();
+      return tk::DefaultMsgBoxResult(buttons);
+    });
+    EXPECT_EQ(tk::MsgBox("Delete every rating?", c.buttons), c.nothing);
+    const size_t asked = host.MsgBoxes().size();
+    EXPECT_EQ(tk::MsgBox("Start the slideshow?", c.buttons), c.nothing);
+    EXPECT_EQ(host.MsgBoxes().size(), asked);
+  }
+}
+
+// Every dialog the same: Cancel, whether its choice was made as the end came or it is asked after.
+TEST_F(ServicesTest, TheEndCancelsEveryDialog) {
+  const pmtest::EndRequestCleared cleared;
+  auto endThen = [](auto answer) {
+    return [answer] {
+      platform::RequestEnd();
+      return answer;
+    };
+  };
+  host.AnswerOpenFileBy(endThen(tk::FileDialogResult{true, {"/comics/a.pmr"}, 1}));
+  EXPECT_FALSE(tk::Dialogs().OpenFile({}).accepted);
+  EXPECT_TRUE(tk::Dialogs().OpenFile({}).files.empty());
+  platform::ClearEndRequest();
+  host.AnswerSaveFileBy(endThen(tk::FileDialogResult{true, {"/videos/out.mp4"}, 1}));
+  const tk::FileDialogResult saved = tk::Dialogs().SaveFile({});
+  EXPECT_FALSE(saved.accepted);
+  EXPECT_TRUE(saved.files.empty());
+  EXPECT_FALSE(tk::Dialogs().SaveFile({}).accepted);
+  // Asked after the end, no dialog comes; a folder's check box stays as it was asked.
+  const tk::FolderDialogResult folder = tk::Dialogs().BrowseFolder({"Pick", "/", "Recursive", true, true});
+  EXPECT_FALSE(folder.accepted);
+  EXPECT_TRUE(folder.folder.empty());
+  EXPECT_TRUE(folder.checkBoxValue);
+  EXPECT_EQ(tk::InputBox("Name?", "", "x"), "");
+  EXPECT_FALSE(tk::Dialogs().ChooseColor({}).accepted);
+  EXPECT_FALSE(tk::Dialogs().ChooseFont({}).accepted);
+  EXPECT_EQ(host.Log(), (std::vector<std::string>{"OpenFile: ", "SaveFile: "}));
 }
 
 TEST(Services, SystemColoursAreTranslatedAndWindowColoursPassUnchanged) {

@@ -179,7 +179,8 @@ void frmFileInfo::Uploadlanguage() {
 
 void frmFileInfo::Form_Load() {
   using namespace modMainStart;
-  CreateRequestCancelled = false;
+  // Only OK answers: a window closed otherwise (or hidden by the program's end) made no choice.
+  CreateRequestCancelled = true;
   SetPasswordBoxesOn(false);
   chkPassw.SetValue(tk::vbUnchecked);
   const bool improve = cfg::Flag(cfg::kWriteImprovedSlot);

@@ -35,6 +35,7 @@ void frmFileInfo::cmdAceptar_Click() {
   modMainStart::CreateAddBanner = !IsTicked(chkBanner);
   modMainStart::CreatePresentation = IsTicked(chkPresentation);
   AppConfig.ConfigChanged = true;
+  modMainStart::CreateRequestCancelled = false;
   tk::Unload(*this);
 }
 

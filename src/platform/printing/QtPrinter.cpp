@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/EndRequest.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/printing/Printer.h"
@@ -152,10 +153,12 @@ class QtPrinter : public Printer {
     return true;
   }
 
+  // As the toolkit's dialogs (tk::Dialogs()): not shown once the end is asked for, nobody would
+  // answer it; one open when the end came is cancelled.
   bool ShowPrinterSettings(tk::Form* owner) override {
-    if (painter_.isActive()) return false;
+    if (painter_.isActive() || EndRequested()) return false;
     QPageSetupDialog dialog(&Device(), WidgetOf(owner));
-    return dialog.exec() == QDialog::Accepted;
+    return dialog.exec() == QDialog::Accepted && !EndRequested();
   }
 
  private:

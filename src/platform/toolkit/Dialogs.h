@@ -102,12 +102,19 @@ class DialogService {
 };
 
 // The service in force: an installed one, else the display's, else one that answers every dialog
-// with its default button or Cancel (no display to ask).
+// with its default button or Cancel (no display to ask). Once the program's end is asked for
+// (platform::EndRequested) nobody answers: a box or dialog asked then is not shown, and one open
+// when the end came gives what does nothing, whatever closed it: a box its EndMsgBoxResult, a
+// dialog Cancel (a folder dialog asked then keeps the check box as asked).
 DialogService& Dialogs();
 void SetDialogService(DialogService* service);
 
 // The answer a box gives when nobody can be asked: its default button.
 int DefaultMsgBoxResult(int buttons);
+// The answer a box gives once the end is asked: the one that does nothing, whatever the default:
+// Cancel where there is one, else No, else Abort; OK where it is the only button. The box's
+// Escape gives the same.
+int EndMsgBoxResult(int buttons);
 
 // The toolkit's own calls; an empty title is the program's title.
 int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = "");

@@ -121,6 +121,10 @@ void Form::Show(int modal, Form* owner) {
   if (!IsLoaded()) return;
   // Showing an already shown form modally is refused, as the system did.
   if (modal == vbModal && (modalDepth_ > 0 || p_.visible)) return;
+  // Nobody answers a modal window once the session ends: it is not shown and returns unanswered,
+  // its first activation (where a progress window starts its job) unrun. One shown before is
+  // hidden by the end (EndSession).
+  if (modal == vbModal && SessionEnding()) return;
   if (owner != nullptr) owner_ = owner;
   detail::HandlerScope guard(this);  // the object outlives its own Resize and modal loop
   if (modal == vbModal) {

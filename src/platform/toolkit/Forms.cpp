@@ -244,8 +244,9 @@ void EndSession() {
   r.sessionEnding = true;
   // Long work on any thread gives up from here on.
   platform::RequestEnd();
-  // Whatever waits for the user gives its answer now (a box its default, a dialog Cancel, a modal
-  // window is hidden), so the code that waits goes on and returns.
+  // Whatever waits for the user closes now with the answer that does nothing (a box its Escape, a
+  // dialog Cancel, a modal window is hidden), so the code that waits goes on and returns; what it
+  // is told then is tk::Dialogs()'s rule.
   if (detail::Backend* backend = detail::ActiveBackend()) backend->DismissDialogs();
   std::vector<Form*> modal = r.modal;
   for (auto it = modal.rbegin(); it != modal.rend(); ++it) {

@@ -51,9 +51,9 @@ void DestroyAllForms();
 // log-off (QueryUnload with vbAppWindows, then Unload), last loaded first, and the program ends
 // with exit code 0, whether or not a form refused. The unloading waits until no handler runs (see
 // PostOutsideHandlers), so code waiting in a loop of events never finds its windows gone when the
-// wait returns; meanwhile every message box takes its default answer, every dialog and pop-up
-// menu is cancelled and every modal form hidden, so such waits end, and long work on any thread
-// gives up (platform::EndRequested is set).
+// wait returns; meanwhile every message box and dialog gives the answer that does nothing (see
+// Dialogs()), every pop-up menu is cancelled and every modal form hidden, so such waits end, and
+// long work on any thread gives up (platform::EndRequested is set).
 void EndSession();
 // Whether the session is ending: from EndSession until the program's end.
 bool SessionEnding();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/EndRequest.h"
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 #include "platform/surface/Font.h"
@@ -14,7 +15,6 @@
 #include "platform/toolkit/Clipboard.h"
 #include "platform/toolkit/Dialogs.h"
 #include "platform/toolkit/FirstWindow.h"
-#include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Units.h"
 
@@ -41,6 +41,59 @@ class HeadlessDialogs : public DialogService {
   FontDialogResult ChooseFont(const FontDialogRequest&) override { return {}; }
 };
 
+// The service that asks: an installed one, else the display's, else the headless one. A run asked
+// to end once started has nobody to answer a box either.
+DialogService& Asking() {
+  if (installedDialogs != nullptr) return *installedDialogs;
+  if (auto* backend = detail::ActiveBackend(); backend != nullptr && !platform::QuitAfterStartRequested())
+    return backend->Dialogs();
+  static HeadlessDialogs headless;
+  return headless;
+}
+
+// The answer asked for, unless the end was asked before the question or while it was open: then
+// what does nothing, so the code waiting for it does not start what the question was about while
+// the program ends.
+template <class Result, class Ask>
+Result BeforeTheEnd(Ask ask, Result nothing) {
+  if (platform::EndRequested()) return nothing;
+  Result answer = ask();
+  return platform::EndRequested() ? nothing : answer;
+}
+
+// What Dialogs() hands out: the asking service's answers until the end is asked for.
+class EndAwareDialogs : public DialogService {
+ public:
+  int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+    // Unasked, the text is still told.
+    if (platform::EndRequested()) std::fprintf(stderr, "%s: %s\n", title.c_str(), prompt.c_str());
+    return BeforeTheEnd([&] { return Asking().MsgBox(prompt, buttons, title); }, EndMsgBoxResult(buttons));
+  }
+  bool InputBox(const std::string& prompt, const std::string& title, std::string& text) override {
+    std::string typed = text;
+    if (!BeforeTheEnd([&] { return Asking().InputBox(prompt, title, typed); }, false)) return false;
+    text = typed;
+    return true;
+  }
+  FileDialogResult OpenFile(const FileDialogRequest& request) override {
+    return BeforeTheEnd([&] { return Asking().OpenFile(request); }, FileDialogResult{});
+  }
+  FileDialogResult SaveFile(const FileDialogRequest& request) override {
+    return BeforeTheEnd([&] { return Asking().SaveFile(request); }, FileDialogResult{});
+  }
+  // The check box stays as asked: its clicks would change a setting.
+  FolderDialogResult BrowseFolder(const FolderDialogRequest& request) override {
+    return BeforeTheEnd([&] { return Asking().BrowseFolder(request); },
+                        FolderDialogResult{.checkBoxValue = request.checkBoxValue});
+  }
+  ColorDialogResult ChooseColor(const ColorDialogRequest& request) override {
+    return BeforeTheEnd([&] { return Asking().ChooseColor(request); }, ColorDialogResult{});
+  }
+  FontDialogResult ChooseFont(const FontDialogRequest& request) override {
+    return BeforeTheEnd([&] { return Asking().ChooseFont(request); }, FontDialogResult{});
+  }
+};
+
 std::string& TitleText() {
   static std::string title = "Pelmorad";
   return title;
@@ -49,14 +102,8 @@ std::string& TitleText() {
 }  // namespace
 
 DialogService& Dialogs() {
-  if (installedDialogs != nullptr) return *installedDialogs;
-  // A run asked to end once started has nobody to answer a box either, nor has an ending session.
-  if (auto* backend = detail::ActiveBackend();
-      backend != nullptr && !platform::QuitAfterStartRequested() && !SessionEnding()) {
-    return backend->Dialogs();
-  }
-  static HeadlessDialogs headless;
-  return headless;
+  static EndAwareDialogs dialogs;
+  return dialogs;
 }
 
 void SetDialogService(DialogService* service) {
@@ -70,6 +117,11 @@ int DefaultMsgBoxResult(int buttons) {
   int set = std::clamp(buttons & 7, 0, 5);
   int defaultButton = std::clamp((buttons & 0x300) >> 8, 0, 2);
   return kButtons[set][defaultButton];
+}
+
+int EndMsgBoxResult(int buttons) {
+  static const int kNothingDone[6] = {vbOK, vbCancel, vbAbort, vbCancel, vbNo, vbCancel};
+  return kNothingDone[std::clamp(buttons & 7, 0, 5)];
 }
 
 int MsgBox(const std::string& prompt, int buttons, const std::string& title) {

@@ -54,8 +54,8 @@ void TestHost::OpenMenu(Form& /*form*/, Menu& menu) {
 }
 
 int TestHost::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
-  std::function<int()> answer;
-  const int result = Pop(msgBoxAnswers_, answer, "MsgBox: " + prompt) ? answer()
+  std::function<int(int)> answer;
+  const int result = Pop(msgBoxAnswers_, answer, "MsgBox: " + prompt) ? answer(buttons)
                      : (buttons & 7) == vbOKOnly                      ? vbOK
                                                                       : vbCancel;
   msgBoxes_.push_back({prompt, buttons, title, result});
@@ -69,12 +69,11 @@ bool TestHost::InputBox(const std::string& prompt, const std::string& /*title*/,
   return true;
 }
 
-FileDialogResult TestHost::FileAnswer(std::deque<FileDialogResult>& answers, const FileDialogRequest& request,
-                                      const std::string& kind) {
+FileDialogResult TestHost::FileAnswer(std::deque<std::function<FileDialogResult()>>& answers,
+                                      const FileDialogRequest& request, const std::string& kind) {
   fileRequests_.push_back(request);
-  FileDialogResult result;
-  Pop(answers, result, kind + ": " + request.title);
-  return result;
+  std::function<FileDialogResult()> answer;
+  return Pop(answers, answer, kind + ": " + request.title) ? answer() : FileDialogResult{};
 }
 
 FileDialogResult TestHost::OpenFile(const FileDialogRequest& request) {

@@ -39,13 +39,20 @@ class TestHost : public ModalHost, public DialogService {
   void OnPopup(std::function<Menu*(Menu& menu)> choose) { popups_.push_back(std::move(choose)); }
 
   void AnswerMsgBox(int result) {
-    msgBoxAnswers_.push_back([result] { return result; });
+    msgBoxAnswers_.push_back([result](int) { return result; });
   }
   // The next message box runs `answer` while it is open, and gives its result.
-  void AnswerMsgBox(std::function<int()> answer) { msgBoxAnswers_.push_back(std::move(answer)); }
+  void AnswerMsgBox(std::function<int()> answer) {
+    msgBoxAnswers_.push_back([answer = std::move(answer)](int) { return answer(); });
+  }
+  // The same, told the box's buttons (to press its default, DefaultMsgBoxResult).
+  void AnswerMsgBox(std::function<int(int buttons)> answer) { msgBoxAnswers_.push_back(std::move(answer)); }
   void AnswerInputBox(std::optional<std::string> text) { inputAnswers_.push_back(std::move(text)); }
-  void AnswerOpenFile(FileDialogResult result) { openAnswers_.push_back(std::move(result)); }
-  void AnswerSaveFile(FileDialogResult result) { saveAnswers_.push_back(std::move(result)); }
+  void AnswerOpenFile(FileDialogResult result) { AnswerOpenFileBy([result] { return result; }); }
+  void AnswerSaveFile(FileDialogResult result) { AnswerSaveFileBy([result] { return result; }); }
+  // The next file dialog runs `answer` while it is open, and gives its result.
+  void AnswerOpenFileBy(std::function<FileDialogResult()> answer) { openAnswers_.push_back(std::move(answer)); }
+  void AnswerSaveFileBy(std::function<FileDialogResult()> answer) { saveAnswers_.push_back(std::move(answer)); }
   void AnswerFolder(FolderDialogResult result) { folderAnswers_.push_back(std::move(result)); }
   void AnswerColor(ColorDialogResult result) { colorAnswers_.push_back(result); }
   void AnswerFont(FontDialogResult result) { fontAnswers_.push_back(std::move(result)); }
@@ -82,15 +89,15 @@ class TestHost : public ModalHost, public DialogService {
  private:
   template <class T>
   bool Pop(std::deque<T>& queue, T& out, const std::string& what);
-  FileDialogResult FileAnswer(std::deque<FileDialogResult>& answers, const FileDialogRequest& request,
-                              const std::string& kind);
+  FileDialogResult FileAnswer(std::deque<std::function<FileDialogResult()>>& answers,
+                              const FileDialogRequest& request, const std::string& kind);
 
   Failure fail_;
   std::map<std::type_index, std::deque<std::function<void(Form&)>>> scripts_;
   std::deque<std::function<Menu*(Menu&)>> popups_;
-  std::deque<std::function<int()>> msgBoxAnswers_;
+  std::deque<std::function<int(int buttons)>> msgBoxAnswers_;
   std::deque<std::optional<std::string>> inputAnswers_;
-  std::deque<FileDialogResult> openAnswers_, saveAnswers_;
+  std::deque<std::function<FileDialogResult()>> openAnswers_, saveAnswers_;
   std::deque<FolderDialogResult> folderAnswers_;
   std::deque<ColorDialogResult> colorAnswers_;
   std::deque<FontDialogResult> fontAnswers_;

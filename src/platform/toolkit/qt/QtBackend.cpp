@@ -307,9 +307,10 @@ class QtBackend : public detail::Backend {
     for (QWidget* window : QApplication::topLevelWidgets()) {
       auto* dialog = qobject_cast<QDialog*>(window);
       if (dialog == nullptr || !dialog->isVisible()) continue;
+      // A box its Escape, the answer that does nothing (never its default, which may be Yes).
       auto* box = qobject_cast<QMessageBox*>(dialog);
-      if (box != nullptr && box->defaultButton() != nullptr)
-        box->defaultButton()->click();
+      if (box != nullptr && box->escapeButton() != nullptr)
+        box->escapeButton()->click();
       else
         dialog->reject();
     }

@@ -115,6 +115,11 @@ int QtDialogs::MsgBox(const std::string& prompt, int buttons, const std::string&
   for (const ButtonSpec& spec : specs) box.addButton(spec.button);
   size_t defaultIndex = std::min<size_t>((buttons & 0x300) >> 8, specs.size() - 1);
   box.setDefaultButton(specs[defaultIndex].button);
+  // Escape gives the answer that does nothing, as Qt would choose it; the end of the session
+  // presses it too.
+  for (const ButtonSpec& spec : specs) {
+    if (spec.result == EndMsgBoxResult(buttons)) box.setEscapeButton(spec.button);
+  }
   auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
   for (const ButtonSpec& spec : specs) {
     if (spec.button == clicked) return spec.result;
