@@ -127,12 +127,7 @@ class QtPrinter : public Printer {
     if (!painter_.isActive()) return false;
     const bool ended = painter_.end();
     if (temporary_.empty()) return ended;
-    bool written = ended && TakeModeOfReplaced(temporary_, pdfPath_);
-    if (written) {
-      std::error_code error;
-      std::filesystem::rename(temporary_, pdfPath_, error);
-      written = !error;
-    }
+    const bool written = ended && TakeModeOfReplaced(temporary_, pdfPath_) && RenameIntoPlace(temporary_, pdfPath_);
     if (!written) RemoveTemporary();
     temporary_.clear();
     return written;
