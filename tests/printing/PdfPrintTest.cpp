@@ -184,7 +184,9 @@ TEST_F(PdfPrintTest, AnOldFileStaysUntilANewDocumentIsWhole) {
 TEST_F(PdfPrintTest, TheDocumentIsOnTheDiskBeforeItTakesItsName) {
   for (const bool earlier : {false, true}) {
     SCOPED_TRACE(earlier ? "over an earlier file" : "a new name");
-    if (earlier) ASSERT_TRUE(pmtest::WriteFile(pdf, "the last job"));
+    if (earlier) {
+      ASSERT_TRUE(pmtest::WriteFile(pdf, "the last job"));
+    }
     const platform::ScopedPlacementRecord record;
     printtest::RecordingProgress progress;
     modPrint::PrintList(List(), modPrint::PrintJob{1, 2}, *pdfPrinter, progress);
