@@ -303,9 +303,9 @@ int ReplacementRefusal(const std::string& path) {
   return S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
 }
 
-bool RenameIntoPlace(const std::string& temp, const std::string& path) {
+bool RenameIntoPlace(const std::string& temp, const std::string& path, Durability durability) {
   const int fd = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  return fd >= 0 && PutInPlace(fd, temp, path, Durability::Always);
+  return fd >= 0 && PutInPlace(fd, temp, path, durability);
 }
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes,

@@ -23,8 +23,8 @@ enum class Durability {
   // whose previous version is an acceptable state.
   ReplacedNameMayLag,
   // Its data and the folder only when it replaces a file: a new name is left for the system to
-  // write when it will, as nothing earlier is lost with it. For many files put in one by one (the
-  // pages of an extraction), whose sources stay.
+  // write when it will, as nothing earlier is lost with it. For what its sources, which stay, can
+  // make again: the pages of an extraction, put in one by one; a print.
   WhenReplacing,
 };
 
@@ -102,8 +102,8 @@ bool TakeModeOfReplaced(int fd, const std::string& replaced);
 int ReplacementRefusal(const std::string& path);
 
 // Puts `temp`, a new version of `path` beside it that another program or library wrote by its
-// name, in place with Durability::Always (see PutInPlace).
-bool RenameIntoPlace(const std::string& temp, const std::string& path);
+// name, in place (see PutInPlace).
+bool RenameIntoPlace(const std::string& temp, const std::string& path, Durability durability = Durability::Always);
 
 // Tests only: while set, a placement writes its temporary file and then fails at the rename, as a
 // crash at that moment would leave things (what WriteFileAtomic or CopyFileIntoPlace wrote stays).

@@ -86,6 +86,12 @@ TEST(Files, EachPlacementIsOnTheDiskBeforeItsNameAsItsRoadAsks) {
          return pmtest::WriteFile(temp, "new") && platform::RenameIntoPlace(temp, path);
        },
        kOnDisk, kOnDisk},
+      {"written by another program, a new name left to the system",
+       [](const std::string& path) {
+         const std::string temp = platform::MakeTemporaryBeside(path);
+         return pmtest::WriteFile(temp, "new") && platform::RenameIntoPlace(temp, path, Durability::WhenReplacing);
+       },
+       nameOnly, kOnDisk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

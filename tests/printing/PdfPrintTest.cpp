@@ -179,9 +179,9 @@ TEST_F(PdfPrintTest, AnOldFileStaysUntilANewDocumentIsWhole) {
   EXPECT_EQ(PdfPages(pdf), 3);
 }
 
-// The document is on the disk before it takes its name, over an earlier file or not, and the folder
-// after it.
-TEST_F(PdfPrintTest, TheDocumentIsOnTheDiskBeforeItTakesItsName) {
+// A document printed over an earlier file is on the disk before it takes the name, and the folder
+// after it; one under a new name waits for nothing.
+TEST_F(PdfPrintTest, TheDocumentIsOnTheDiskBeforeItTakesTheNameOfAnEarlierFile) {
   for (const bool earlier : {false, true}) {
     SCOPED_TRACE(earlier ? "over an earlier file" : "a new name");
     if (earlier) {
@@ -191,7 +191,7 @@ TEST_F(PdfPrintTest, TheDocumentIsOnTheDiskBeforeItTakesItsName) {
     printtest::RecordingProgress progress;
     modPrint::PrintList(List(), modPrint::PrintJob{1, 2}, *pdfPrinter, progress);
     EXPECT_EQ(PdfPages(pdf), 2);
-    EXPECT_EQ(pmtest::PlacementOf(record.Steps(), pdf), pmtest::kOnDisk);
+    EXPECT_EQ(pmtest::PlacementOf(record.Steps(), pdf), earlier ? pmtest::kOnDisk : pmtest::Placement{.renamed = true});
   }
 }
 
