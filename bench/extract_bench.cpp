@@ -3,7 +3,9 @@
 //  - `unzip -o -j -q` and `bsdtar -xf` of the same archive, and
 //  - the same job taking the pages from a filled worker folder, beside `cp` of that folder's files.
 // Each is timed RUNS times (3), taken in turns so the machine's load falls on all alike, into an
-// emptied folder on the same file system; the best times are printed with their ratios.
+// emptied folder on the same file system; the best times are printed with their ratios. With
+// `over`, every page replaces the one a run before left under its name, in the job's folder and
+// the peers' alike.
 // Exits 1 when the job's folder does not hold unzip's files byte for byte, 2 for a wrong command line.
 #include <QApplication>
 #include <algorithm>
@@ -37,10 +39,13 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The folder emptied, then the work timed.
+// Whether each run writes over the files of the run before, or into an emptied folder.
+bool over = false;
+
+// The folder emptied (unless `over`), then the work timed.
 template <class Work>
 double Timed(const std::string& folder, Work work) {
-  modManageFiles::DeleteFolderTree(folder, true);
+  if (!over) modManageFiles::DeleteFolderTree(folder, true);
   fs::create_directories(folder);
   const auto start = Clock::now();
   work();
@@ -72,8 +77,9 @@ struct Best {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: extract-bench COMIC [RUNS]\n");
+  over = argc == 4 && std::string(argv[3]) == "over";
+  if (argc < 2 || argc > 4 || (argc == 4 && !over)) {
+    std::fprintf(stderr, "usage: extract-bench COMIC [RUNS [over]]\n");
     return 2;
   }
   QApplication app(argc, argv);
@@ -119,6 +125,12 @@ int main(int argc, char** argv) {
   };
   Best fromArchive, unzip, bsdtar, fromWorker, cp;
   bool same = true;
+  if (over) {
+    // The pages a run before would have left, for the first timed runs to replace.
+    fs::create_directories(ours);
+    job("", ours);
+    Run("unzip", {"-o", "-j", "-q", comic, "-d", out});
+  }
   for (int run = 0; run < runs; ++run) {
     fromArchive.Take(Timed(ours, [&] { job("", ours); }));
     unzip.Take(Timed(out, [&] { Run("unzip", {"-o", "-j", "-q", comic, "-d", out}); }));
@@ -130,7 +142,7 @@ int main(int argc, char** argv) {
   }
   tk::DestroyAllForms();
 
-  std::printf("%d pages, best of %d runs\n", count, runs);
+  std::printf("%d pages, best of %d runs%s\n", count, runs, over ? ", each over the pages of the run before" : "");
   std::printf("from the archive: ours %.1f ms, unzip -o -j -q %.1f ms, bsdtar -xf %.1f ms; ours / unzip %.2f\n",
               fromArchive.ms, unzip.ms, bsdtar.ms, fromArchive.ms / unzip.ms);
   std::printf("from the worker's folder: ours %.1f ms, cp %.1f ms; ours / cp %.2f\n", fromWorker.ms, cp.ms,

@@ -3,11 +3,14 @@
 // the same video from the JPEG files, in one run: (a) without transitions, (b) with "Fade" of 0.5 s
 // (the plain command with the same xfade chain over the 100 inputs). Prints the wall times, their
 // ratios and the share of the frame rendering in the dialog's time.
-//   build/bench/video-make [FOLDER]   (FOLDER: where pages and videos go; a temporary one by default)
+//   build/bench/video-make [FOLDER [PAGES]]   (FOLDER: where pages and videos go, a temporary one
+//   by default, "" for that too; PAGES: how many, 100 by default)
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,7 +24,8 @@
 
 namespace {
 
-constexpr int kPages = 100, kPageWidth = 1500, kPageHeight = 2250;
+constexpr int kPageWidth = 1500, kPageHeight = 2250;
+int pageCount = 100;
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -37,7 +41,7 @@ std::string PageName(int page) {
 bool WritePages(const std::string& folder) {
   tk::Bitmap32 page;
   if (!page.Allocate(kPageWidth, kPageHeight)) return false;
-  for (int n = 1; n <= kPages; ++n) {
+  for (int n = 1; n <= pageCount; ++n) {
     for (int y = 0; y < kPageHeight; ++y) {
       uint32_t* row = page.Row(y);
       for (int x = 0; x < kPageWidth; ++x)
@@ -94,17 +98,17 @@ std::vector<std::string> PlainConcat(const std::string& folder, const std::strin
 std::vector<std::string> PlainFades(const std::string& folder, const std::string& output) {
   std::vector<std::string> arguments{"-y", "-v", "error"};
   std::string graph;
-  for (int n = 1; n <= kPages; ++n) {
-    const double seconds = n == 1 || n == kPages ? 1.5 : 2;
+  for (int n = 1; n <= pageCount; ++n) {
+    const double seconds = n == 1 || n == pageCount ? 1.5 : 2;
     arguments.insert(arguments.end(), {"-loop", "1", "-t", std::to_string(seconds), "-i", folder + "/" + PageName(n)});
     graph += "[" + std::to_string(n - 1) + "]" + kFit + ",fps=30,format=yuv420p[v" + std::to_string(n - 1) + "];";
   }
   std::string last = "v0";
-  for (int n = 1; n < kPages; ++n) {
+  for (int n = 1; n < pageCount; ++n) {
     const std::string next = "x" + std::to_string(n);
     graph += "[" + last + "][v" + std::to_string(n) +
              "]xfade=transition=fade:duration=0.5:offset=" + std::to_string(n * 1.5 - 0.5) + "[" + next + "]" +
-             (n + 1 < kPages ? ";" : "");
+             (n + 1 < pageCount ? ";" : "");
     last = next;
   }
   const std::string script = folder + "/plain-fades.txt";
@@ -127,7 +131,9 @@ int main(int argc, char** argv) {
     return 77;
   }
   std::string folder = argc > 1 ? argv[1] : "";
-  if (folder.empty()) {
+  if (argc > 2) pageCount = std::max(2, std::atoi(argv[2]));
+  const bool temporary = folder.empty();
+  if (temporary) {
     char pattern[] = "/tmp/video_makeXXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     folder = pattern;
@@ -164,6 +170,6 @@ int main(int argc, char** argv) {
                 100 * (timed.started - start) / (ended - start), caption.c_str(), plainTime,
                 plainMade ? "" : " (failed)", (ended - start) / plainTime);
   }
-  if (argc <= 1) std::filesystem::remove_all(folder);
+  if (temporary) std::filesystem::remove_all(folder);
   return 0;
 }

@@ -153,7 +153,7 @@ bool CReadWriteFile::b_Replacelines(const std::vector<std::string>& a_vInputData
     if (a_vInputDataModif[k]) merged[k] = a_vInputData[k];
   }
   // A failed write keeps the flags, so the next merge writes the changes again.
-  if (!WriteText(JoinLines(merged, false), platform::FolderFlush::ReplacedNameMayLag)) return false;
+  if (!WriteText(JoinLines(merged, false), platform::Durability::ReplacedNameMayLag)) return false;
   a_vInputDataModif.assign(a_vInputDataModif.size(), false);
   return true;
 }
@@ -230,7 +230,7 @@ bool CReadWriteFile::ReadLines(std::vector<std::string>& lines) const {
   return true;
 }
 
-bool CReadWriteFile::WriteText(const std::string& text, platform::FolderFlush folderFlush) {
+bool CReadWriteFile::WriteText(const std::string& text, platform::Durability durability) {
   if (m_sPath.empty()) return false;
   // A file that is a link is written where the link points, so the link stays a link.
   std::error_code ec;
@@ -241,5 +241,5 @@ bool CReadWriteFile::WriteText(const std::string& text, platform::FolderFlush fo
   }
   // The folder's permissions would let the file be replaced; the file's own say no.
   if (modManageFiles::IsReadOnlyFile(target.string())) return false;
-  return platform::WriteFileAtomic(target.string(), text, folderFlush);
+  return platform::WriteFileAtomic(target.string(), text, durability);
 }

@@ -79,7 +79,7 @@ class CReadWriteFile {
   bool b_PathExists() const;
   bool b_CreateEmpty();
   bool ReadLines(std::vector<std::string>& lines) const;
-  bool WriteText(const std::string& text, platform::FolderFlush folderFlush = platform::FolderFlush::Always);
+  bool WriteText(const std::string& text, platform::Durability durability = platform::Durability::Always);
 
   std::string m_sPath;
 };

@@ -65,18 +65,22 @@ int CommitSettingsFiles(const std::string& folder, const std::vector<CommitTarge
 void RecoverSettingsCommit(const std::string& folder) {
   std::string journal;
   if (platform::ReadWholeFile(JournalPath(folder), journal, 1 << 20) != platform::ReadStatus::Ok) return;
-  size_t at = 0;
-  int step = 100;
-  while (at < journal.size()) {
-    size_t end1 = journal.find('\n', at);
-    if (end1 == std::string::npos) break;
-    size_t end2 = journal.find('\n', end1 + 1);
-    if (end2 == std::string::npos) break;
-    std::string prepared = journal.substr(at, end1 - at);
-    std::string target = journal.substr(end1 + 1, end2 - end1 - 1);
-    // A rename already done left no prepared file: nothing to do for it.
-    if (std::rename(prepared.c_str(), target.c_str()) == 0) Step(step++);
-    at = end2 + 1;
+  {
+    // The renames reach the disk, each folder once, before the journal that names them goes.
+    const platform::FolderSyncBatch batch;
+    size_t at = 0;
+    int step = 100;
+    while (at < journal.size()) {
+      size_t end1 = journal.find('\n', at);
+      if (end1 == std::string::npos) break;
+      size_t end2 = journal.find('\n', end1 + 1);
+      if (end2 == std::string::npos) break;
+      std::string prepared = journal.substr(at, end1 - at);
+      std::string target = journal.substr(end1 + 1, end2 - end1 - 1);
+      // A rename already done left no prepared file: nothing to do for it.
+      if (platform::RenameIntoPlace(prepared, target)) Step(step++);
+      at = end2 + 1;
+    }
   }
   std::remove(JournalPath(folder).c_str());
 }

@@ -85,8 +85,9 @@ int RenameWithShell(core::WindowHandle owner, const std::string& folder, const s
                     const std::string& newName, bool allowExistingTarget, bool silent);
 // Copies or moves a file or folder into a target folder (an existing folder, or a path ending
 // in "/"), or to a full new name. A source that already lies in the target folder is left
-// alone (true). With `ask`, replacing an existing file needs a Yes. A move to another file
-// system copies, then removes the source.
+// alone (true). With `ask`, replacing an existing file needs a Yes. A file copied over another is
+// on the disk before it takes its name (platform::CopyFileIntoPlace). A move to another file
+// system copies, on the disk whether it replaces a file or not, then removes the source.
 bool CopyOrMoveWithShell(core::WindowHandle owner, const std::string& source, const std::string& target,
                          bool simpleProgress, bool ask, bool move);
 // What such a copy or move came to: a replace the user declined changed nothing and is no failure.

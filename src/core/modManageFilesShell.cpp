@@ -51,9 +51,10 @@ bool IsWithinFolder(const std::string& path, const std::string& folder) {
 }
 
 // A copied file appears under its final name only when complete.
-bool CopyItem(const fs::path& source, const fs::path& destination) {
+bool CopyItem(const fs::path& source, const fs::path& destination,
+              platform::Durability durability = platform::Durability::WhenReplacing) {
   std::error_code ec;
-  if (!fs::is_directory(fs::status(source, ec))) return platform::CopyFileIntoPlace(source, destination);
+  if (!fs::is_directory(fs::status(source, ec))) return platform::CopyFileIntoPlace(source, destination, durability);
   fs::copy(source, destination,
            fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing, ec);
   return !ec;
@@ -63,8 +64,9 @@ bool MoveItem(const fs::path& source, const fs::path& destination) {
   std::error_code ec;
   fs::rename(source, destination, ec);
   if (!ec) return true;
-  // Another file system (the temporary folder is often one): copy, then remove the source.
-  if (ec != std::errc::cross_device_link || !CopyItem(source, destination)) return false;
+  // Another file system (the temporary folder is often one): copy, on the disk before the source
+  // goes, then remove the source.
+  if (ec != std::errc::cross_device_link || !CopyItem(source, destination, platform::Durability::Always)) return false;
   fs::remove_all(source, ec);
   return !ec;
 }

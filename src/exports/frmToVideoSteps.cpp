@@ -39,7 +39,8 @@ class DialogVideoSteps : public exports::VideoSteps {
   void ShowTooBig(const std::string& message) override { frmToVideo::ShowError(message, tk::vbCritical); }
   double Random() override { return std::uniform_real_distribution<double>(0, 1)(random_); }
   bool Place(const std::string& staged, const std::string& output) override {
-    if (platform::CopyFileIntoPlace(staged, output)) return true;
+    // The staged video goes with the work folder right after: the copy is on the disk first.
+    if (platform::CopyFileIntoPlace(staged, output, platform::Durability::Always)) return true;
     dialog_.lblProgreso.SetCaption(AppLanguage.GetString("PROGRESSVIDEO_ERRORPROCESSINGVIDEO"));
     frmToVideo::ShowError(AppLanguage.GetString("PROGRESSVIDEO_ERRORPROCESSINGVIDEO") + "\n" + output, tk::vbCritical);
     return false;

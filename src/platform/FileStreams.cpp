@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include "platform/Files.h"
 
@@ -170,11 +171,13 @@ bool OutputFile::Truncate(uint64_t size) {
 bool OutputFile::Commit() {
   bool ok = Flush();
   if (ok && !TakeModeOfReplaced(fd_, path_)) ok = Fail(errno);
-  if (ok && fsync(fd_) != 0) ok = Fail(errno);
-  if (fd_ >= 0 && close(fd_) != 0 && ok) ok = Fail(errno);
-  fd_ = -1;
-  if (ok && !RenameIntoPlace(temp_, path_)) ok = Fail(errno);
-  if (ok) temp_.clear();
+  if (ok) {
+    const int fd = std::exchange(fd_, -1);
+    if (PutInPlace(fd, temp_, path_, Durability::Always))
+      temp_.clear();
+    else
+      ok = Fail(errno);
+  }
   Discard();
   return ok;
 }

@@ -69,9 +69,9 @@ class OutputFile {
   // Drops everything from `size` on; appending goes on from there.
   bool Truncate(uint64_t size);
   uint64_t Size() const { return size_; }
-  // Puts the data on the disk, then the file under its name with the mode of the user's own file
-  // it replaces (see RenameIntoPlace): true when all of it is there. On failure the file is
-  // discarded.
+  // Puts the file under its name with the mode of the user's own file it replaces, its data on the
+  // disk first and the folder after (PutInPlace, Durability::Always): true when all of it is
+  // there. On failure the file is discarded.
   bool Commit();
   // Closes and deletes the new file; the name stays as it was.
   void Discard();

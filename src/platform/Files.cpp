@@ -30,17 +30,28 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-std::atomic<int> folderFlushes{0};
+std::atomic<ScopedPlacementRecord*> placementRecord{nullptr};
 
-void SyncParentFolder(const std::string& path) {
-  ++folderFlushes;
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
+void Record(PlacementStep::Kind kind, const std::string& path, const std::string& to = {}) {
+  if (ScopedPlacementRecord* record = placementRecord.load()) record->Add({kind, path, to});
+}
+
+thread_local FolderSyncBatch* folderSyncBatch = nullptr;
+
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (fsync(fd) == 0) Record(PlacementStep::Kind::FolderSynced, folder);
+  close(fd);
+}
+
+// The folder `path` lies in on the disk, now or, in a batch, when the batch ends.
+void SyncFolderOf(const std::string& path) {
+  const std::string folder = SplitLastLevel(path).folder;
+  if (folderSyncBatch != nullptr)
+    folderSyncBatch->Add(folder);
+  else
+    SyncFolder(folder);
 }
 
 // The mode of the file a new version replaces, when there is one of the user's own.
@@ -184,30 +195,76 @@ void SetAtomicRenameFailsForTests(bool fail) {
   renameFailsForTests = fail;
 }
 
-int FolderFlushesForTests() {
-  return folderFlushes;
+ScopedPlacementRecord::ScopedPlacementRecord() {
+  placementRecord = this;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush folderFlush) {
+ScopedPlacementRecord::~ScopedPlacementRecord() {
+  placementRecord = nullptr;
+}
+
+std::vector<PlacementStep> ScopedPlacementRecord::Steps() const {
+  const std::lock_guard lock(mutex_);
+  return steps_;
+}
+
+void ScopedPlacementRecord::Add(PlacementStep step) {
+  const std::lock_guard lock(mutex_);
+  steps_.push_back(std::move(step));
+}
+
+FolderSyncBatch::FolderSyncBatch() : outer_(folderSyncBatch) {
+  folderSyncBatch = this;
+}
+
+FolderSyncBatch::~FolderSyncBatch() {
+  folderSyncBatch = outer_;
+  for (const std::string& folder : folders_) SyncFolder(folder);
+}
+
+void FolderSyncBatch::Add(const std::string& folder) {
+  if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) folders_.push_back(folder);
+}
+
+bool PutInPlace(int fd, const std::string& temp, const std::string& path, Durability durability) {
+  struct stat there {};
+  const bool replaces = lstat(path.c_str(), &there) == 0;
+  const bool syncData = durability != Durability::WhenReplacing || replaces;
+  const bool syncFolder =
+      durability == Durability::Always || (durability == Durability::ReplacedNameMayLag ? !replaces : replaces);
+  if (syncData && fsync(fd) != 0) {
+    CloseKeepingErrno(fd);
+    return false;
+  }
+  if (syncData) Record(PlacementStep::Kind::DataSynced, temp);
+  if (close(fd) != 0 || renameFailsForTests || std::rename(temp.c_str(), path.c_str()) != 0) return false;
+  Record(PlacementStep::Kind::Renamed, temp, path);
+  if (syncFolder) SyncFolderOf(path);
+  return true;
+}
+
+namespace {
+
+// `fd`, the temporary file `temp` made for `path`, put in place when it was `filled`; else, or when
+// that failed, closed and removed (kept where a failing rename for tests would leave it).
+bool PutInPlaceOrRemove(int fd, bool filled, const std::string& temp, const std::string& path, Durability durability) {
+  if (filled && PutInPlace(fd, temp, path, durability)) return true;
+  if (!filled) close(fd);
+  if (!filled || !renameFailsForTests) unlink(temp.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view data, Durability durability) {
   std::string temp;
   const int fd = CreateTemporaryBeside(path, temp);
   if (fd < 0) return false;
   // A file being replaced keeps its permissions.
-  mode_t mode = 0;
-  const bool replaces = ReplacedMode(path, mode);
-  bool ok = !replaces || fchmod(fd, mode) == 0;
-  ok = ok && WriteAll(fd, data) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok && renameFailsForTests) return false;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
-    if (!replaces || folderFlush == FolderFlush::Always) SyncParentFolder(path);
-    return true;
-  }
-  unlink(temp.c_str());
-  return false;
+  return PutInPlaceOrRemove(fd, TakeModeOfReplaced(fd, path) && WriteAll(fd, data), temp, path, durability);
 }
 
-bool CopyFileIntoPlace(const std::string& source, const std::string& path) {
+bool CopyFileIntoPlace(const std::string& source, const std::string& path, Durability durability) {
   const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return false;
   struct stat from {};
@@ -217,13 +274,9 @@ bool CopyFileIntoPlace(const std::string& source, const std::string& path) {
       fstat(in, &from) == 0 && S_ISREG(from.st_mode) && flags >= 0 && fcntl(in, F_SETFL, flags & ~O_NONBLOCK) == 0
           ? CreateTemporaryBeside(path, temp)
           : -1;
-  bool ok = out >= 0 && TakeModeOfReplaced(out, path) && CopyAll(in, out);
+  const bool copied = out >= 0 && TakeModeOfReplaced(out, path) && CopyAll(in, out);
   close(in);
-  if (out < 0) return false;
-  ok = close(out) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-  unlink(temp.c_str());
-  return false;
+  return out >= 0 && PutInPlaceOrRemove(out, copied, temp, path, durability);
 }
 
 std::string MakeTemporaryBeside(const std::string& path) {
@@ -250,20 +303,9 @@ int ReplacementRefusal(const std::string& path) {
   return S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
 }
 
-bool RenameIntoPlace(const std::string& temp, const std::string& path) {
-  if (std::rename(temp.c_str(), path.c_str()) != 0) return false;
-  SyncParentFolder(path);
-  return true;
-}
-
-bool SyncFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = fsync(fd) == 0;
-  const int error = errno;
-  close(fd);
-  errno = error;
-  return synced;
+bool RenameIntoPlace(const std::string& temp, const std::string& path, Durability durability) {
+  const int fd = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  return fd >= 0 && PutInPlace(fd, temp, path, durability);
 }
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes,

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,25 +13,59 @@
 
 namespace platform {
 
-// Writes `data` to a temporary file beside the target ("<path>.pmtmp" and a random suffix, so
-// processes writing one file at once never share it), flushes it to disk and renames it into
-// place: a crash leaves either the old file or the new one, never half of one, and a reader
-// sees one whole version. A replaced file keeps its permissions; a new one gets 0666 less the
-// umask. A failed write removes its temporary file.
-//
-// With ReplacedNameMayLag, a rename over an existing file does not wait for the folder to reach
-// the disk: a crash soon after may still show the old file, whole, but never lose it. For files
-// rewritten often whose previous version is an acceptable state; a new file's name is still
-// flushed, or a crash could lose the file.
-enum class FolderFlush { Always, ReplacedNameMayLag };
-bool WriteFileAtomic(const std::string& path, std::string_view data, FolderFlush folderFlush = FolderFlush::Always);
+// When a new version put in place under a name reaches the disk. Until it does, a crash (a power
+// cut) may leave the name short or empty, while the file it replaced is already gone.
+enum class Durability {
+  // Its data before the rename and the folder after it, new or not.
+  Always,
+  // Its data always; the folder only for a new name, so that a crash soon after a rename over a
+  // file may still show that file, whole, but never lose it. For files rewritten often, in bursts,
+  // whose previous version is an acceptable state.
+  ReplacedNameMayLag,
+  // Its data and the folder only when it replaces a file: a new name is left for the system to
+  // write when it will, as nothing earlier is lost with it. For what its sources, which stay, can
+  // make again: the pages of an extraction, put in one by one; a print.
+  WhenReplacing,
+};
 
-// Copies a regular file to `path` through a temporary name beside it, renamed into place, so no
-// reader ever sees half of it (not flushed to disk: a copy can be made again). The copy is a file
+// Puts `temp`, a new version of `path` beside it, in place: its data on the disk as `durability`
+// says (through `fd`, open on it, which is closed), then `temp` renamed over `path`, then the
+// folder on the disk. Until the rename the file there stays as it was. False with errno set when a
+// step failed; `temp` stays then. Every file of the user's or of the program's own that a new
+// version replaces goes through here; the work folders' files, made again at will, do not.
+bool PutInPlace(int fd, const std::string& temp, const std::string& path, Durability durability);
+
+// Writes `data` to a temporary file beside the target ("<path>.pmtmp" and a random suffix, so
+// processes writing one file at once never share it) and puts it in place: a crash leaves either
+// the old file or the new one, never half of one, and a reader sees one whole version. A replaced
+// file keeps its permissions; a new one gets 0666 less the umask. A failed write removes its
+// temporary file.
+bool WriteFileAtomic(const std::string& path, std::string_view data, Durability durability = Durability::Always);
+
+// Copies a regular file to `path` through a temporary name beside it, put in place, so no reader
+// ever sees half of it. By default a copy reaches the disk before its name only when it replaces a
+// file (the source stays); one whose source goes right after asks for Always. The copy is a file
 // of the user's like any the program writes: it keeps the mode of the file it replaces, and a new
 // one gets 0666 less the umask, whatever the source's mode (work files are private). The holes of
 // a sparse file stay holes.
-bool CopyFileIntoPlace(const std::string& source, const std::string& path);
+bool CopyFileIntoPlace(const std::string& source, const std::string& path,
+                       Durability durability = Durability::WhenReplacing);
+
+// While one lives on this thread, the folders that placements would put on the disk one by one are
+// put there once each, when it ends: for a job that puts many files into one folder. A crash before
+// then may still show some earlier files under their names, whole.
+class FolderSyncBatch {
+ public:
+  FolderSyncBatch();
+  ~FolderSyncBatch();
+  FolderSyncBatch(const FolderSyncBatch&) = delete;
+  FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+  void Add(const std::string& folder);
+
+ private:
+  FolderSyncBatch* outer_;
+  std::vector<std::string> folders_;
+};
 
 // Told of a new entry beside a path once it is made, and, for a folder made so, of the files that
 // come to be in it: a record kept elsewhere can then name what a creation made and nothing else,
@@ -66,21 +101,34 @@ bool TakeModeOfReplaced(int fd, const std::string& replaced);
 // regular file; else EISDIR for a folder, ELOOP for a link, EINVAL for anything else.
 int ReplacementRefusal(const std::string& path);
 
-// Renames `temp`, a whole new version of `path` on the disk beside it, over `path`, then puts the
-// folder on the disk: until the rename the file there stays as it was. False with errno set when
-// the rename failed; `temp` stays then.
-bool RenameIntoPlace(const std::string& temp, const std::string& path);
+// Puts `temp`, a new version of `path` beside it that another program or library wrote by its
+// name, in place (see PutInPlace).
+bool RenameIntoPlace(const std::string& temp, const std::string& path, Durability durability = Durability::Always);
 
-// Puts what another program wrote to the regular file `path` on the disk, as a new version must be
-// before it is renamed into place. False with errno set when it could not.
-bool SyncFile(const std::string& path);
-
-// Tests only: while set, WriteFileAtomic writes its temporary file and then fails at the rename,
-// as a crash at that moment would leave things (the temporary file stays behind).
+// Tests only: while set, a placement writes its temporary file and then fails at the rename, as a
+// crash at that moment would leave things (what WriteFileAtomic or CopyFileIntoPlace wrote stays).
 void SetAtomicRenameFailsForTests(bool fail);
 
-// Tests only: how many times atomic writes have flushed a folder in this process.
-int FolderFlushesForTests();
+// Tests only: the steps placements take, in their order, while one lives (one at a time).
+struct PlacementStep {
+  enum class Kind { DataSynced, Renamed, FolderSynced };
+  Kind kind;
+  std::string path;  // the new version's temporary name; for FolderSynced, the folder
+  std::string to;    // for Renamed, the name it took
+};
+class ScopedPlacementRecord {
+ public:
+  ScopedPlacementRecord();
+  ~ScopedPlacementRecord();
+  ScopedPlacementRecord(const ScopedPlacementRecord&) = delete;
+  ScopedPlacementRecord& operator=(const ScopedPlacementRecord&) = delete;
+  std::vector<PlacementStep> Steps() const;
+  void Add(PlacementStep step);
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<PlacementStep> steps_;
+};
 
 enum class ReadStatus { Ok, NotFound, TooLarge, Failed, Stopped };
 

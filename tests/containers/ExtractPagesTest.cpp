@@ -32,6 +32,7 @@
 #include "platform/codecs/Exif.h"
 #include "support/ArchiveStandIns.h"
 #include "support/EndRequest.h"
+#include "support/Placements.h"
 #include "support/TestFolders.h"
 #include "ui/ResourcePictures.h"
 #include "ui/frmResources.h"
@@ -505,6 +506,29 @@ TEST_F(ExtractPagesTest, APageNeverGoesThroughWhatStandsUnderItsName) {
       EXPECT_EQ(FilesIn(destination), (Files{{"p1.jpg", "one"}}));
     }
   }
+}
+
+// A page that replaces a file is on the disk before it takes the name, and the destination once,
+// after the last page; a new page is left to the system, so pages extracted into a new folder wait
+// for no disk.
+TEST_F(ExtractPagesTest, PagesOverEarlierFilesAreOnTheDiskBeforeTheirNames) {
+  using Kind = platform::PlacementStep::Kind;
+  OpenArchive(containers::kZipKind, "a.cbz", {{"p1.jpg", "one"}, {"p2.jpg", "two"}, {"p3.jpg", "three"}});
+  for (const char* earlier : {"p2.jpg", "p3.jpg"}) pmtest::WriteFile(destination + "/" + earlier, "earlier");
+  const platform::ScopedPlacementRecord record;
+  EXPECT_EQ(RunAll(), kAllExtracted + destination);
+  EXPECT_EQ(FilesIn(destination), (Files{{"p1.jpg", "one"}, {"p2.jpg", "two"}, {"p3.jpg", "three"}}));
+  const std::vector<platform::PlacementStep> steps = record.Steps();
+  // The new page waited for nothing; the folder went to the disk after it all the same, once.
+  EXPECT_EQ(pmtest::PlacementOf(steps, destination + "/p1.jpg"),
+            (pmtest::Placement{.renamed = true, .folderAfter = true}));
+  for (const char* earlier : {"p2.jpg", "p3.jpg"})
+    EXPECT_EQ(pmtest::PlacementOf(steps, destination + "/" + earlier), pmtest::kOnDisk) << earlier;
+  EXPECT_EQ(std::count_if(steps.begin(), steps.end(),
+                          [&](const platform::PlacementStep& step) {
+                            return step.kind == Kind::FolderSynced && step.path == destination;
+                          }),
+            1);
 }
 
 TEST_F(ExtractPagesTest, APageListedTwiceIsWrittenTwiceUnderTheReplaceRule) {

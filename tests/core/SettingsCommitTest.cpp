@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/Placements.h"
 #include "support/TestFolders.h"
 
 #include <filesystem>
@@ -68,6 +69,15 @@ TEST_F(SettingsCommitTest, UnwritableTargetChangesNoFile) {
   EXPECT_EQ(State(), "old");
   EXPECT_FALSE(fs::exists(folder_ / "cbpos.pmp.pmimport"));
   EXPECT_FALSE(fs::exists(folder_ / core::kImportJournalName));
+}
+
+// Each file is on the disk before it takes its name, and the folder after the renames.
+TEST_F(SettingsCommitTest, EachFileIsOnTheDiskBeforeItTakesItsName) {
+  const platform::ScopedPlacementRecord record;
+  ASSERT_EQ(core::CommitSettingsFiles(folder_.string(), Targets()), -1);
+  const std::vector<platform::PlacementStep> steps = record.Steps();
+  for (const char* name : kNames)
+    EXPECT_EQ(pmtest::PlacementOf(steps, (folder_ / name).string()), pmtest::kOnDisk) << name;
 }
 
 int g_killAt = -1;

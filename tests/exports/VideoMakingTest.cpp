@@ -27,7 +27,9 @@
 #include "platform/toolkit/TestHost.h"
 #include "support/Colours.h"
 #include "support/EndRequest.h"
+#include "support/FakeProcessRunner.h"
 #include "support/OpenModes.h"
+#include "support/Placements.h"
 #include "support/TestFolders.h"
 #include "ui/modEscuchaba.h"
 
@@ -296,6 +298,39 @@ TEST_F(VideoMaking, TheCompletedNameIsTheOneAskedAboutAndWritten) {
   ASSERT_EQ(host.MsgBoxes().size(), 1u);
   EXPECT_EQ(host.MsgBoxes()[0].prompt, "Overwrite output file?\n" + folder + "/clip.mp4");
   EXPECT_EQ(video.plan.output, folder + "/clip.mp4");
+}
+
+// The video steps run as the dialog runs them, ffmpeg stood in for: the staged video goes with the
+// work folder right after it is put in place, so the video is on the disk before it takes the
+// chosen name, over an earlier video or not, and the folder after it.
+TEST_F(VideoMaking, TheVideoIsOnTheDiskBeforeItTakesTheChosenName) {
+  struct DialogSteps : exports::VideoJobHooks {
+    void BuildVideo(frmToVideo& dialog, const exports::VideoPlan& plan) override { dialog.BuildVideo(plan); }
+  } dialogSteps;
+  exports::ScopedVideoJobHooks useDialogSteps{dialogSteps};
+  pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
+  processes.StandIn("ffmpeg", {.effect = [](const platform::ProcessRequest& request) {
+                      pmtest::WriteFile(request.arguments.back(), "the new video");
+                    }});
+  AddPages({{10, 10, kRed}});
+  const std::string output = pmtest::FreshFolder("my.videos") + "/clip.mp4";
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier video" : "a new name");
+    if (earlier) {
+      pmtest::WriteFile(output, "an earlier video");
+      host.AnswerMsgBox(tk::vbYes);
+    }
+    const platform::ScopedPlacementRecord record;
+    MakeVideo(
+        [&](frmToVideo& d) {
+          d.txtPath2.SetText(output);
+          d.chkPlayFinish.SetValue(tk::vbUnchecked);
+        },
+        [](frmToVideo& d) { EXPECT_EQ(d.lblProgreso.Caption(), "Video created"); });
+    EXPECT_EQ(pmtest::ReadFile(output), "the new video");
+    EXPECT_EQ(pmtest::PlacementOf(record.Steps(), output), pmtest::kOnDisk);
+  }
+  EXPECT_TRUE(WorkFolders().empty());
 }
 
 // The program's end asked for (a termination signal, the session's end) is a Cancel.

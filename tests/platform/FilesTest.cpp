@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/FileStreams.h"
+#include "support/Placements.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -33,33 +34,97 @@ Names NamesIn(const std::string& folder) {
 }
 
 TEST(Files, AtomicWriteReplacesAndKeepsPermissions) {
-  using platform::FolderFlush;
-  struct Case {
-    const char* name;
-    FolderFlush flush;
-    int replacedFolderFlushes;
-  } cases[] = {
-      {"the folder flushed always", FolderFlush::Always, 1},
-      {"a replaced name may lag", FolderFlush::ReplacedNameMayLag, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  using platform::Durability;
+  for (const Durability durability : {Durability::Always, Durability::ReplacedNameMayLag}) {
+    SCOPED_TRACE(static_cast<int>(durability));
     std::string folder = pmtest::FreshFolder();
     std::string path = folder + "/settings.cfg";
-    int flushes = platform::FolderFlushesForTests();
-    // A new file's name always reaches the disk, or a crash could lose the file.
-    ASSERT_TRUE(platform::WriteFileAtomic(path, "first", c.flush));
-    EXPECT_EQ(platform::FolderFlushesForTests() - flushes, 1);
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "first", durability));
     chmod(path.c_str(), 0600);
-    flushes = platform::FolderFlushesForTests();
-    ASSERT_TRUE(platform::WriteFileAtomic(path, "second\r\n", c.flush));
-    EXPECT_EQ(platform::FolderFlushesForTests() - flushes, c.replacedFolderFlushes);
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "second\r\n", durability));
     EXPECT_EQ(pmtest::ReadFile(path), "second\r\n");
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(NamesIn(folder), Names{"settings.cfg"});
   }
+}
+
+// A new version reaches the disk before it takes its name, and the folder after, so that a crash
+// soon after (a power cut) never leaves a short or empty file where a whole one was. Each road,
+// for a new name and over a file: a copy whose source stays waits for the disk only when it
+// replaces a file; the settings' merges leave a replaced name to the system.
+TEST(Files, EachPlacementIsOnTheDiskBeforeItsNameAsItsRoadAsks) {
+  using platform::Durability;
+  using pmtest::kOnDisk;
+  const pmtest::Placement nameOnly{.renamed = true}, nameMayLag{.renamed = true, .dataBefore = true};
+  const std::string folder = pmtest::FreshFolder();
+  const std::string source = folder + "/work file";
+  ASSERT_TRUE(pmtest::WriteFile(source, "the page"));
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& path)> place;
+    pmtest::Placement asNew, overAFile;
+  } cases[] = {
+      {"written", [](const std::string& path) { return platform::WriteFileAtomic(path, "new"); }, kOnDisk, kOnDisk},
+      {"written, a replaced name may lag",
+       [](const std::string& path) { return platform::WriteFileAtomic(path, "new", Durability::ReplacedNameMayLag); },
+       kOnDisk, nameMayLag},
+      {"copied", [&](const std::string& path) { return platform::CopyFileIntoPlace(source, path); }, nameOnly, kOnDisk},
+      {"copied, the source to go",
+       [&](const std::string& path) { return platform::CopyFileIntoPlace(source, path, Durability::Always); }, kOnDisk,
+       kOnDisk},
+      {"written in pieces",
+       [](const std::string& path) {
+         platform::OutputFile file;
+         return file.Create(path) && file.Append("new", 3) && file.Commit();
+       },
+       kOnDisk, kOnDisk},
+      {"written by another program",
+       [](const std::string& path) {
+         const std::string temp = platform::MakeTemporaryBeside(path);
+         return pmtest::WriteFile(temp, "new") && platform::RenameIntoPlace(temp, path);
+       },
+       kOnDisk, kOnDisk},
+      {"written by another program, a new name left to the system",
+       [](const std::string& path) {
+         const std::string temp = platform::MakeTemporaryBeside(path);
+         return pmtest::WriteFile(temp, "new") && platform::RenameIntoPlace(temp, path, Durability::WhenReplacing);
+       },
+       nameOnly, kOnDisk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "/" + c.name;
+    for (const bool over : {false, true}) {
+      SCOPED_TRACE(over ? "over a file" : "a new name");
+      const platform::ScopedPlacementRecord record;
+      ASSERT_TRUE(c.place(path));
+      EXPECT_EQ(pmtest::PlacementOf(record.Steps(), path), over ? c.overAFile : c.asNew);
+    }
+  }
+}
+
+// Within a batch, each folder reaches the disk once, after the last file put into it.
+TEST(Files, ABatchPutsEachFolderOnTheDiskOnceAfterItsLastFile) {
+  using Kind = platform::PlacementStep::Kind;
+  const std::string a = pmtest::FreshFolder("a"), b = pmtest::FreshFolder("b");
+  const std::string source = a + "/source";
+  ASSERT_TRUE(pmtest::WriteFile(source, "page"));
+  const std::vector<std::string> pages = {a + "/p1", a + "/p2", b + "/p1"};
+  for (const std::string& page : pages) ASSERT_TRUE(pmtest::WriteFile(page, "earlier"));
+  const platform::ScopedPlacementRecord record;
+  {
+    const platform::FolderSyncBatch batch;
+    for (const std::string& page : pages) ASSERT_TRUE(platform::CopyFileIntoPlace(source, page));
+    for (const platform::PlacementStep& step : record.Steps()) EXPECT_NE(step.kind, Kind::FolderSynced) << step.path;
+  }
+  const std::vector<platform::PlacementStep> steps = record.Steps();
+  for (const std::string& page : pages) EXPECT_EQ(pmtest::PlacementOf(steps, page), pmtest::kOnDisk) << page;
+  std::vector<std::string> synced;
+  for (const platform::PlacementStep& step : steps)
+    if (step.kind == Kind::FolderSynced) synced.push_back(step.path);
+  EXPECT_EQ(synced, (std::vector<std::string>{a, b}));
 }
 
 // A file the program writes or copies is the user's like any other: new, 0666 less the umask

@@ -19,6 +19,7 @@
 #include "containers/jobs/modProcessProgress.h"
 #include "core/modMainStartState.h"
 #include "printing/frmProgressPrint.h"
+#include "support/Placements.h"
 #include "support/QtApplication.h"
 #include "support/TestFolders.h"
 
@@ -176,6 +177,22 @@ TEST_F(PdfPrintTest, AnOldFileStaysUntilANewDocumentIsWhole) {
   progress = {};
   modPrint::PrintList(List(), modPrint::PrintJob{1, 3}, *pdfPrinter, progress);
   EXPECT_EQ(PdfPages(pdf), 3);
+}
+
+// A document printed over an earlier file is on the disk before it takes the name, and the folder
+// after it; one under a new name waits for nothing.
+TEST_F(PdfPrintTest, TheDocumentIsOnTheDiskBeforeItTakesTheNameOfAnEarlierFile) {
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier file" : "a new name");
+    if (earlier) {
+      ASSERT_TRUE(pmtest::WriteFile(pdf, "the last job"));
+    }
+    const platform::ScopedPlacementRecord record;
+    printtest::RecordingProgress progress;
+    modPrint::PrintList(List(), modPrint::PrintJob{1, 2}, *pdfPrinter, progress);
+    EXPECT_EQ(PdfPages(pdf), 2);
+    EXPECT_EQ(pmtest::PlacementOf(record.Steps(), pdf), earlier ? pmtest::kOnDisk : pmtest::Placement{.renamed = true});
+  }
 }
 
 // The file is written under a new name of its own and renamed into place: a link to a file of the

@@ -128,8 +128,7 @@ bool RarProgramArchiver::Finish() {
     failure_ = "The rar program did not write the archive " + path_;
     return false;
   }
-  const bool placed = platform::SyncFile(staged_) && platform::TakeModeOfReplaced(staged_, path_) &&
-                      platform::RenameIntoPlace(staged_, path_);
+  const bool placed = platform::TakeModeOfReplaced(staged_, path_) && platform::RenameIntoPlace(staged_, path_);
   if (!placed) failure_ = path_ + ": " + std::strerror(errno);
   RemoveStaging();
   return placed;

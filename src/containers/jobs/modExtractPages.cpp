@@ -18,6 +18,7 @@
 #include "imaging/modSaveGDIProperties.h"
 #include "imaging/modVisualFunctions.h"
 #include "platform/EndRequest.h"
+#include "platform/Files.h"
 #include "platform/toolkit/EventLoop.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/ListBox.h"
@@ -112,6 +113,8 @@ bool ExtractPage(const tk::ListBox& list, const std::string& pageName, std::stri
 
 // The pages of the run; false when any page failed or Stop was pressed.
 bool ExtractPages(frmProgressExtract& progress, tk::ListBox& list, int16_t first, int16_t last) {
+  // The destination reaches the disk once, after the last page, before the run is told ended.
+  const platform::FolderSyncBatch batch;
   bool failed = false;
   const containers::ExtractNaming naming = containers::CurrentExtractNaming(list.Tag());
   for (int32_t position = first; position <= last; ++position) {

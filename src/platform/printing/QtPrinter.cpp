@@ -128,12 +128,9 @@ class QtPrinter : public Printer {
     if (!painter_.isActive()) return false;
     const bool ended = painter_.end();
     if (temporary_.empty()) return ended;
-    bool written = ended && TakeModeOfReplaced(temporary_, pdfPath_);
-    if (written) {
-      std::error_code error;
-      std::filesystem::rename(temporary_, pdfPath_, error);
-      written = !error;
-    }
+    // Over a file the document is on the disk before it takes the name; a new name loses nothing.
+    const bool written = ended && TakeModeOfReplaced(temporary_, pdfPath_) &&
+                         RenameIntoPlace(temporary_, pdfPath_, Durability::WhenReplacing);
     if (!written) RemoveTemporary();
     temporary_.clear();
     return written;
