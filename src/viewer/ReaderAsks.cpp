@@ -41,6 +41,9 @@ struct Ask {
   std::vector<std::function<void()>> laterPaths;
   size_t pathsTaken = 0;
   std::shared_ptr<Replaced> replaced;  // another document's
+  // A command of the reader (AskTies): the asks before it give its page, which nothing asked after it
+  // changes.
+  bool command = false;
 };
 using AskList = std::vector<Ask>;
 
@@ -300,17 +303,37 @@ AskList& PlaceOf(const Ask& ask) {
   return replacer != nullptr ? replacer->asks : S().waiting;
 }
 
+// Where the asks a jump or Escape may replace in `list` begin: past the last command waiting, whose
+// page the asks before it give.
+AskList::iterator PastTheLastCommand(AskList& list) {
+  return std::find_if(list.rbegin(), list.rend(), [](const Ask& ask) { return ask.command; }).base();
+}
+
+bool CommandWaitsIn(AskList& list) {
+  return PastTheLastCommand(list) != list.begin();
+}
+
+// The asks of some kinds asked after the last command in `list` go.
+template <class Which>
+void ErasePastTheLastCommand(AskList& list, const Which& which) {
+  list.erase(std::remove_if(PastTheLastCommand(list), list.end(), which), list.end());
+}
+
 // What an ask placed in `list` replaces goes; another document keeps what it took, to give it back
 // should it open nothing.
 Replaced DropWhatItReplaces(const Ask& ask, AskList& list) {
   switch (ask.kind) {
     case AskKind::Jump:
-      std::erase_if(list, [](const Ask& kept) { return kept.kind == AskKind::Turn; });
+      ErasePastTheLastCommand(list, [](const Ask& kept) { return kept.kind == AskKind::Turn; });
       return {};
     case AskKind::Stop:
       // Escape stops the pages asked for and not yet shown as it stops the one on its way, wherever
-      // they wait.
-      EraseEverywhere([](const Ask& kept) { return kept.kind == AskKind::Turn || kept.kind == AskKind::Jump; });
+      // they wait; where passing turns got to stays with the command they lead to.
+      VisitEveryList([](AskList& list, Replaced* owner) {
+        if (owner != nullptr && !CommandWaitsIn(list)) owner->turnedTo.reset();
+        ErasePastTheLastCommand(
+            list, [](const Ask& kept) { return kept.kind == AskKind::Turn || kept.kind == AskKind::Jump; });
+      });
       return {};
     case AskKind::Document:
       return TakeAsksOfTheDocument(ask.same);
@@ -346,17 +369,25 @@ Kept Store(Ask& ask, AskList& list, Replaced& replaced) {
   return Kept::Stored;
 }
 
-// A jump to a page the show under way brings lets that show come: it only replaces the turns.
-bool StopsThePages(AskKind kind, std::optional<int16_t> page) {
-  if (kind != AskKind::Jump) return Replaces(kind);
-  return !page || !OnItsWay(*page);
+// A jump to a page the show under way brings lets that show come: it only replaces the turns. A jump
+// or Escape placed in `list` after a command stops nothing: the command counts on the pages on their
+// way.
+bool StopsThePages(AskKind kind, std::optional<int16_t> page, AskList& list) {
+  if (kind != AskKind::Jump && kind != AskKind::Stop) return Replaces(kind);
+  if (CommandWaitsIn(list)) return false;
+  return kind == AskKind::Stop || !page || !OnItsWay(*page);
 }
 
 void Keep(AskKind kind, std::function<void()> run, const AskTies& ties) {
-  const bool stops = StopsThePages(kind, ties.page);
-  Ask ask{.kind = kind, .same = ties.same, .page = ties.page, .input = ties.input, .run = std::move(run)};
+  Ask ask{.kind = kind,
+          .same = ties.same,
+          .page = ties.page,
+          .input = ties.input,
+          .run = std::move(run),
+          .command = kind == AskKind::Other && ties.command};
   ask.document = kind == AskKind::Document ? ++S().lastNumber : S().openDocument;
   AskList& list = PlaceOf(ask);
+  const bool stops = StopsThePages(kind, ties.page, list);
   Replaced replaced = DropWhatItReplaces(ask, list);
   const Kept kept = Store(ask, list, replaced);
   // Nothing gives way for an ask that is not kept.

@@ -73,7 +73,7 @@ mainwindow::InputAsk CommandAsk(const tk::Control& control) {
     // A toggle is the control itself: the same item twice in a run of toggles comes to nothing.
     if (command.control == control.Name()) return {command.kind, command.kind == AskKind::Toggle ? Named(&control) : 0};
   }
-  return {};
+  return {.command = true};
 }
 
 // The page a left press in the page list shows: that of the row under it.
@@ -183,6 +183,9 @@ bool frmMain::KeepInput(const Input& input, std::function<void()> deliver) {
   const bool listCommand = input.kind == Input::Kind::Command && input.target->Container() == &MenuListFPPopUp;
   if (listCommand) deliver = ListCommandAsAsked(std::move(deliver));
   viewer::KeepAsk(ask.kind, std::move(deliver),
-                  {.same = ask.same, .page = ask.page, .input = listCommand ? std::nullopt : InputKeyOf(input)});
+                  {.same = ask.same,
+                   .page = ask.page,
+                   .input = listCommand ? std::nullopt : InputKeyOf(input),
+                   .command = ask.command});
   return true;
 }

@@ -157,7 +157,8 @@ frmMain::InputAsk frmMain::KeyAsk(int KeyCode, int Shift) {
   if (test == nullptr) return {};
   return {.kind = test->ask,
           .same = test->ask == viewer::AskKind::Toggle ? reinterpret_cast<uintptr_t>(test) : 0,
-          .page = test->page != nullptr ? std::optional(test->page(*this)) : std::nullopt};
+          .page = test->page != nullptr ? std::optional(test->page(*this)) : std::nullopt,
+          .command = true};
 }
 
 void frmMain::RunKey(int KeyCode, int Shift) {

@@ -148,7 +148,7 @@ void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, 
     const auto run = [this, code, surface, isDouble, X, Y, at] {
       RunMouseActionNow(code, surface, isDouble, X, Y, at);
     };
-    viewer::KeepAsk(kind, run, {.same = toggled});
+    viewer::KeepAsk(kind, run, {.same = toggled, .command = code != mainwindow::kActionNothing});
     return;
   }
   RunMouseActionNow(code, surface, isDouble, X, Y, at);
