@@ -30,6 +30,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "support/KeptAsks.h"
+#include "support/NamedPipe.h"
 #include "support/TestFolders.h"
 #include "ui/modEnqueueFromExplorer.h"
 #include "viewer/ReaderAsks.h"
@@ -203,6 +204,67 @@ TEST_F(AnotherComicDuringShowTest, APathHandedOverThatCannotBeOpenedLeavesTheCom
     EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{c.page, -1}));
     EXPECT_EQ(ShownHeight(), 11);
     EXPECT_EQ(host.MsgBoxes().size(), boxes + 1);
+  }
+}
+
+// Keys pressed around a path handed over during a comic's first page that cannot be opened (a named
+// pipe named like a comic, a file of no kind the program opens, a path not there) are each done after
+// its message, in whatever order the key and the path came: the path opened nothing.
+TEST_F(AnotherComicDuringShowTest, KeysAroundAPathHandedOverThatCannotBeOpenedAreDone) {
+  const std::string pipe = folder + "/fifo.cbz";
+  ASSERT_TRUE(pmtest::MakeNamedPipe(pipe));
+  ASSERT_TRUE(pmtest::WriteFile(folder + "/notes.txt", "no pages"));
+  const std::string paths[] = {pipe, folder + "/notes.txt", folder + "/gone.cbz"};
+  const auto pageDown = [this] { tk::input::KeyDown(main, tk::vk::kPageDown, 0); };
+  struct Order {
+    const char* name;
+    std::function<void(const std::function<void()>& handOver)> play;
+    int16_t page;
+  };
+  const Order orders[] = {
+      {"the path, then Page Down",
+       [&](const std::function<void()>& handOver) {
+         handOver();
+         pageDown();
+       },
+       2},
+      {"Page Down, then the path",
+       [&](const std::function<void()>& handOver) {
+         pageDown();
+         handOver();
+       },
+       2},
+      {"Page Down, the path, Page Down",
+       [&](const std::function<void()>& handOver) {
+         pageDown();
+         handOver();
+         pageDown();
+       },
+       3},
+  };
+  modShortcutKeys::BuildShortcutTables();
+  platform::InstanceId copy = 120;
+  int comics = 0;
+  for (const std::string& path : paths) {
+    for (const Order& order : orders) {
+      SCOPED_TRACE(fs::path(path).filename().string() + ": " + order.name);
+      host.AnswerMsgBox(tk::vbOK);
+      const size_t boxes = host.MsgBoxes().size();
+      extractors.during = [&] {
+        extractors.during = nullptr;
+        tk::DoEvents();
+        order.play([&] { HandOver(path, LaterCopy(++copy)); });
+      };
+      const std::string comic = Comic("k" + std::to_string(++comics) + ".cbz", "k", 5, 11);
+      app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+      // After a file of no kind, the image queue goes on with what came before it.
+      pmtest::DoKeptAsks();
+      app::timerVerImagEncoladas_Timer();
+      RunOut();
+      EXPECT_EQ(modMainStart::FileList().Tag(), comic);
+      EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{order.page, -1}));
+      EXPECT_EQ(host.MsgBoxes().size(), boxes + 1);
+    }
   }
 }
 
