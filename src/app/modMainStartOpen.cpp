@@ -227,8 +227,8 @@ void CloseOpening(int rememberedPointer) {
 }
 
 // A path of a kind the program opens, by its kind.
-void OpenByKind(const std::string& p, const std::string& extension, bool fromOutside, int32_t source,
-                int16_t startPage, const StartsPlace& before) {
+void OpenByKind(const std::string& p, const std::string& extension, bool fromOutside, int32_t source, int16_t startPage,
+                const StartsPlace& before) {
   if (modArchiveNames::IsPageExtension(extension)) {
     OpenImage(p, fromOutside, source);
   } else if (containers::ArchiveReader* reader = containers::ArchiveReaderFor(extension)) {

@@ -372,8 +372,8 @@ TEST_F(CommandsDuringShowTest, ACommandActsOnThePageTheKeysBeforeItReachedWhatev
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NavigationMain& form = OpenDocument(c.mode, 10);
-    for (tk::Menu* item : {&form.MenuSiguiente, &form.MenuAnterior, &form.menuListFPEliminar,
-                           &form.menuListFPBorrarDelDisco})
+    for (tk::Menu* item :
+         {&form.MenuSiguiente, &form.MenuAnterior, &form.menuListFPEliminar, &form.menuListFPBorrarDelDisco})
       item->SetEnabled(true);
     showSettled = [this](const HeardShow& show) { shows.push_back(show); };
     form.List_FP.SetHeight(30000);
