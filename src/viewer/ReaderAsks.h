@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "viewer/modShowPage.h"
 
@@ -31,6 +32,8 @@ enum class AskKind {
   Stop,      // Escape: the wait under way gives way
   Document,  // opens another document: the show under way ends, and what was asked of the open one goes;
              // should it open nothing, that comes back
+  Step,      // opens the comic before or after the one the asks before it reached, as a document does;
+             // it comes after the documents asked before it, which another document replaces
   Exit,      // closes the window: the show under way ends, and nothing else asked is done
   Follow,    // only follows or finishes other input (a release, a key let go, a drag): never dropped
              // with what it follows, and turns and toggles look past it
@@ -78,7 +81,8 @@ struct AskTies {
 // document that opens nothing (no list started, the open document and its page list as they were,
 // nothing in the image queue) gives back what it replaced, in order, ahead of what was asked after
 // it, and the show it gave up goes on (ResumeGivenUpShow) - unless another document waits, which
-// then replaces what came back as well. Escape stops the turns and jumps wherever they wait past the
+// then replaces what came back as well (a step, all but the documents: they go back ahead of it, as
+// they were asked before it). Escape stops the turns and jumps wherever they wait past the
 // last command, those another document would give back included.
 void KeepAsk(AskKind kind, std::function<void()> ask, const AskTies& ties = {});
 // For roads that are not the reader's input (a step of the program asks for another document or
@@ -116,6 +120,13 @@ struct PassedTurn {
 std::optional<PassedTurn> TakeTurnPassed();
 // The pages the turns count from: where the passing turns have got to, else the pages on screen.
 std::array<int16_t, 2> PagesTurnedFrom();
+// A kept step to the next or previous comic is being done while more steps wait right behind it: it
+// only moves the comic the steps count from (PassStep), and the last of them opens the comic they got
+// to, so two steps on open the comic after the next without opening the next.
+bool StepPassing();
+void PassStep(const std::string& comic);
+// The comic the steps count from, where passing steps have got to: none, the comic open.
+std::optional<std::string> ComicSteppedTo();
 // Page display may go on: the asks kept are done one after another at the top of the event loop,
 // from its next turn, for as long as nothing holds them back.
 void ResumeReaderAsks();

@@ -44,12 +44,12 @@ constexpr CommandKind kCommandKinds[] = {
     {"MenuReciente", AskKind::Document},
     {"menuGetBookmark", AskKind::Document},
     {"mnuContinuarUltVisionado", AskKind::Document},
-    {"mnuNextCBFile", AskKind::Document},
-    {"mnuPrevCBFile", AskKind::Document},
-    {"MnuPopupSiguienteCb", AskKind::Document},
-    {"MnuPopupAnteriorCb", AskKind::Document},
-    {"mnupopupnextcb", AskKind::Document},
-    {"mnupopupprevcb", AskKind::Document},
+    {"mnuNextCBFile", AskKind::Step},
+    {"mnuPrevCBFile", AskKind::Step},
+    {"MnuPopupSiguienteCb", AskKind::Step},
+    {"MnuPopupAnteriorCb", AskKind::Step},
+    {"mnupopupnextcb", AskKind::Step},
+    {"mnupopupprevcb", AskKind::Step},
     {"MenuSalir", AskKind::Exit},
     // Only switches two runs of which leave everything as it was. The others change more than their
     // tick, and wait their turn: the slideshow ends a presentation and full screen, double page

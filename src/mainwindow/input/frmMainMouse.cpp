@@ -104,8 +104,8 @@ viewer::AskKind frmMain::MouseActionAskKind(int16_t code, uintptr_t& toggled) {
   static const Row kRows[] = {
       {mainwindow::kActionNext, AskKind::Turn, nullptr},
       {mainwindow::kActionPrevious, AskKind::Turn, nullptr},
-      {mainwindow::kActionNextComic, AskKind::Document, nullptr},
-      {mainwindow::kActionPreviousComic, AskKind::Document, nullptr},
+      {mainwindow::kActionNextComic, AskKind::Step, nullptr},
+      {mainwindow::kActionPreviousComic, AskKind::Step, nullptr},
       {mainwindow::kActionFullScreen, AskKind::Toggle, &frmMain::MenuFullScreen},
       {mainwindow::kActionMagnifierMode, AskKind::Toggle, &frmMain::mnuLupaActivate},
   };
