@@ -226,10 +226,26 @@ void CloseOpening(int rememberedPointer) {
   LeaveFullScreenWhenNothingOpen();
 }
 
+// A path of a kind the program opens, by its kind.
+void OpenByKind(const std::string& p, const std::string& extension, bool fromOutside, int32_t source, int16_t startPage,
+                const StartsPlace& before) {
+  if (modArchiveNames::IsPageExtension(extension)) {
+    OpenImage(p, fromOutside, source);
+  } else if (containers::ArchiveReader* reader = containers::ArchiveReaderFor(extension)) {
+    if (!OpenArchive(p, extension, *reader, startPage, fromOutside)) before.GiveBack();
+  } else if (IsOneOf(extension, kVideoExtensions)) {
+    OpenVideo(p);
+  } else {
+    OpenPdf(p, startPage);
+  }
+}
+
 // Steps 4 on, for a path that exists; `start` is the one that named it, none for the program's own.
+// Another document is opened only once the path is taken: one refused before (left out, not a file
+// that can be read, of no kind the program opens) leaves the open document and what was asked of it
+// as they were.
 void OpenExisting(const std::string& p, bool recursive, std::optional<platform::StartIdentity> start, int32_t source,
                   int16_t startPage, bool append) {
-  const bool fromOutside = start.has_value();
   const StartsPlace before;
   if (start && !TakesLastStartsPlace(*start)) return;
   core::OpenerHooks& hooks = core::CurrentOpenerHooks();
@@ -240,6 +256,7 @@ void OpenExisting(const std::string& p, bool recursive, std::optional<platform::
   modMainStart::CbInfoFields.assign(3, "");
 
   if (IsFolder(p)) {
+    const viewer::OpeningDocument opening;
     ui::OpenFolder(p, "", recursive, recursive && append, source);
     HandToImageQueue(source, false);
     CloseOpening(pointer);
@@ -256,18 +273,12 @@ void OpenExisting(const std::string& p, bool recursive, std::optional<platform::
     hooks.SetMainPointer(pointer);
     return;
   }
-  if (modArchiveNames::IsPageExtension(extension)) {
-    OpenImage(p, fromOutside, source);
-  } else if (containers::ArchiveReader* reader = containers::ArchiveReaderFor(extension)) {
-    if (!OpenArchive(p, extension, *reader, startPage, fromOutside)) before.GiveBack();
-  } else if (IsOneOf(extension, kVideoExtensions)) {
-    OpenVideo(p);
-  } else if (extension == "pdf") {
-    OpenPdf(p, startPage);
-  } else {
+  if (!IsKindWeOpen(extension)) {
     RejectUnsupported(source);
     return;
   }
+  const viewer::OpeningDocument opening;
+  OpenByKind(p, extension, start.has_value(), source, startPage, before);
   CloseOpening(pointer);
 }
 
@@ -312,7 +323,6 @@ void OpenPathNow(const std::string& path, bool recursive, std::optional<platform
     ShowCannotBeRead(p);
     return;
   }
-  const viewer::OpeningDocument opening;
   OpenExisting(p, recursive, start, source, startPage, append);
 }
 

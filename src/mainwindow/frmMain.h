@@ -44,6 +44,7 @@ struct InputAsk {
   uintptr_t same = 0;  // ties asks of a kind (viewer/ReaderAsks.h)
   bool opensMenu = false;
   std::optional<int16_t> page;  // a jump's page, where the input tells it
+  bool command = false;         // a command's key, menu item or button (viewer::AskTies)
 };
 
 }  // namespace mainwindow

@@ -41,6 +41,9 @@ struct Ask {
   std::vector<std::function<void()>> laterPaths;
   size_t pathsTaken = 0;
   std::shared_ptr<Replaced> replaced;  // another document's
+  // A command of the reader (AskTies): the asks before it give its page, which nothing asked after it
+  // changes.
+  bool command = false;
 };
 using AskList = std::vector<Ask>;
 
@@ -55,11 +58,13 @@ struct Replaced {
 struct Asks {
   AskList waiting;
   bool posted = false;
-  uint64_t chain = 0;                  // the posted turn that may do the next ask; older ones do nothing
-  bool running = false;                // an ask is being done
-  bool runningDocument = false;        // it opens another document
-  bool passingTurn = false;            // it is a turn more turns follow
-  std::optional<PassedTurn> turnedTo;  // where passing turns have got to
+  uint64_t chain = 0;                    // the posted turn that may do the next ask; older ones do nothing
+  bool running = false;                  // an ask is being done
+  bool runningDocument = false;          // it opens another document
+  bool passingTurn = false;              // it is a turn more turns follow
+  std::optional<PassedTurn> turnedTo;    // where passing turns have got to
+  bool passingStep = false;              // it is a step to another comic more steps follow
+  std::optional<std::string> steppedTo;  // the comic passing steps have got to
   uint64_t documents = 0;
   uint64_t stops = 0;         // asks kept that stop the pages on their way: a jump, Escape, the exit
   int opening = 0;            // documents being opened
@@ -99,8 +104,13 @@ bool ImageQueueRunning() {
   return resources.IsLoaded() && resources.timerVerImagEncoladas.Enabled();
 }
 
+// Another document, named or a step from the comic the asks before reached.
+bool OpensADocument(AskKind kind) {
+  return kind == AskKind::Document || kind == AskKind::Step;
+}
+
 bool Replaces(AskKind kind) {
-  return kind == AskKind::Jump || kind == AskKind::Stop || kind == AskKind::Document || kind == AskKind::Exit;
+  return kind == AskKind::Jump || kind == AskKind::Stop || OpensADocument(kind) || kind == AskKind::Exit;
 }
 
 bool Counts(const Ask& ask) {
@@ -110,7 +120,7 @@ bool Counts(const Ask& ask) {
 // Whether `ask` belongs to a document: what the exit and followers ask belongs to none, and another
 // document's ask is the document itself.
 bool OfADocument(AskKind kind) {
-  return kind != AskKind::Exit && kind != AskKind::Follow && kind != AskKind::Document;
+  return kind != AskKind::Exit && kind != AskKind::Follow && !OpensADocument(kind);
 }
 
 bool OfADocument(const Ask& ask) {
@@ -143,15 +153,18 @@ void EraseEverywhere(const Which& which) {
   });
 }
 
-// What the open document was asked, and the other documents waiting: those of another hand-off than
-// `replacing` (0: of any).
-bool AskedOfTheDocument(const Ask& ask, uintptr_t replacing) {
-  return OfADocument(ask) || (ask.kind == AskKind::Document && (replacing == 0 || ask.same != replacing));
+// What the open document was asked, and for a document named (`replacing` of kind Document) the other
+// documents waiting: those of another hand-off than the one it comes with (its `same`; 0: of any). A step
+// comes after the documents asked before it: it counts from the comic they reach.
+bool AskedOfTheDocument(const Ask& ask, const Ask& replacing) {
+  if (OfADocument(ask)) return true;
+  return replacing.kind == AskKind::Document && OpensADocument(ask.kind) &&
+         (replacing.same == 0 || ask.same != replacing.same);
 }
 
-// Another document kept as an ask (`replacing`, the hand-off it comes with) takes what was asked of
-// the open one out of the queue, in order, with where passing turns got to.
-Replaced TakeAsksOfTheDocument(uintptr_t replacing) {
+// Another document kept as an ask (`replacing`) takes what was asked of the open one out of the
+// queue, in order, with where passing turns got to.
+Replaced TakeAsksOfTheDocument(const Ask& replacing) {
   Replaced taken{.turnedTo = std::exchange(S().turnedTo, std::nullopt)};
   AskList staying;
   for (Ask& ask : S().waiting) {
@@ -164,28 +177,48 @@ Replaced TakeAsksOfTheDocument(uintptr_t replacing) {
   return taken;
 }
 
-// Another document waiting replaces the open one: what is asked of the open one meanwhile waits with
-// what the first of them replaced (the first asked, however deep later ones took it in), to come
-// back only should that one open nothing. Null when no other document waits.
-Replaced* ReplacerOfTheOpenDocument() {
-  Replaced* replacer = nullptr;
+// The other document waiting that replaces the open one, and the list that holds it: the first asked,
+// however deep later ones took it in.
+struct Replacer {
+  AskList* list;
+  AskList::iterator ask;
+};
+
+std::optional<Replacer> ReplacingAsk() {
+  std::optional<Replacer> found;
   AskList* list = &S().waiting;
   for (;;) {
     const auto other = std::find_if(list->begin(), list->end(), [](const Ask& ask) {
-      return ask.kind == AskKind::Document && ask.document != S().openDocument;
+      return OpensADocument(ask.kind) && ask.document != S().openDocument;
     });
-    if (other == list->end()) return replacer;
-    replacer = other->replaced.get();
-    list = &replacer->asks;
+    if (other == list->end()) return found;
+    found = Replacer{list, other};
+    list = &other->replaced->asks;
   }
 }
 
+// Another document waiting replaces the open one: what is asked of the open one meanwhile waits with
+// what it replaced, to come back only should it open nothing. Null when no other document waits.
+Replaced* ReplacerOfTheOpenDocument() {
+  const std::optional<Replacer> replacer = ReplacingAsk();
+  return replacer ? replacer->ask->replaced.get() : nullptr;
+}
+
 // A document that opened nothing gives back what it replaced, ahead of what was asked after it; the
-// show it gave up goes on. Should another document wait, that one replaces what came back too.
+// show it gave up goes on. Should another document wait, that one replaces what came back too, but
+// for the documents a step waiting comes after: they go back ahead of it.
 void GiveBack(Replaced& replaced) {
-  Replaced* replacer = ReplacerOfTheOpenDocument();
-  AskList& into = replacer != nullptr ? replacer->asks : S().waiting;
-  std::optional<PassedTurn>& turnedTo = replacer != nullptr ? replacer->turnedTo : S().turnedTo;
+  const std::optional<Replacer> replacer = ReplacingAsk();
+  Replaced* taking = replacer ? replacer->ask->replaced.get() : nullptr;
+  AskList& into = taking != nullptr ? taking->asks : S().waiting;
+  std::optional<PassedTurn>& turnedTo = taking != nullptr ? taking->turnedTo : S().turnedTo;
+  if (replacer && replacer->ask->kind == AskKind::Step) {
+    const auto documents = std::stable_partition(replaced.asks.begin(), replaced.asks.end(),
+                                                 [](const Ask& ask) { return OpensADocument(ask.kind); });
+    replacer->list->insert(replacer->ask, std::make_move_iterator(replaced.asks.begin()),
+                           std::make_move_iterator(documents));
+    replaced.asks.erase(replaced.asks.begin(), documents);
+  }
   into.insert(into.begin(), std::make_move_iterator(replaced.asks.begin()),
               std::make_move_iterator(replaced.asks.end()));
   replaced.asks.clear();
@@ -300,20 +333,41 @@ AskList& PlaceOf(const Ask& ask) {
   return replacer != nullptr ? replacer->asks : S().waiting;
 }
 
+// Where the asks a jump or Escape may replace in `list` begin: past the last command waiting, whose
+// page the asks before it give.
+AskList::iterator PastTheLastCommand(AskList& list) {
+  return std::find_if(list.rbegin(), list.rend(), [](const Ask& ask) { return ask.command; }).base();
+}
+
+bool CommandWaitsIn(AskList& list) {
+  return PastTheLastCommand(list) != list.begin();
+}
+
+// The asks of some kinds asked after the last command in `list` go.
+template <class Which>
+void ErasePastTheLastCommand(AskList& list, const Which& which) {
+  list.erase(std::remove_if(PastTheLastCommand(list), list.end(), which), list.end());
+}
+
 // What an ask placed in `list` replaces goes; another document keeps what it took, to give it back
 // should it open nothing.
 Replaced DropWhatItReplaces(const Ask& ask, AskList& list) {
   switch (ask.kind) {
     case AskKind::Jump:
-      std::erase_if(list, [](const Ask& kept) { return kept.kind == AskKind::Turn; });
+      ErasePastTheLastCommand(list, [](const Ask& kept) { return kept.kind == AskKind::Turn; });
       return {};
     case AskKind::Stop:
       // Escape stops the pages asked for and not yet shown as it stops the one on its way, wherever
-      // they wait.
-      EraseEverywhere([](const Ask& kept) { return kept.kind == AskKind::Turn || kept.kind == AskKind::Jump; });
+      // they wait; where passing turns got to stays with the command they lead to.
+      VisitEveryList([](AskList& list, Replaced* owner) {
+        if (owner != nullptr && !CommandWaitsIn(list)) owner->turnedTo.reset();
+        ErasePastTheLastCommand(
+            list, [](const Ask& kept) { return kept.kind == AskKind::Turn || kept.kind == AskKind::Jump; });
+      });
       return {};
     case AskKind::Document:
-      return TakeAsksOfTheDocument(ask.same);
+    case AskKind::Step:
+      return TakeAsksOfTheDocument(ask);
     case AskKind::Exit:
       S().waiting.clear();
       // A folder being listed stops as well: the window goes once the opening has ended.
@@ -341,29 +395,37 @@ enum class Kept { No, Joined, Stored };
 Kept Store(Ask& ask, AskList& list, Replaced& replaced) {
   if (Joins(ask, list, replaced)) return Kept::Joined;
   if (Counts(ask) && !RoomFor(ask.kind)) return Kept::No;
-  if (ask.kind == AskKind::Document) ask.replaced = std::make_shared<Replaced>(std::move(replaced));
+  if (OpensADocument(ask.kind)) ask.replaced = std::make_shared<Replaced>(std::move(replaced));
   list.push_back(std::move(ask));
   return Kept::Stored;
 }
 
-// A jump to a page the show under way brings lets that show come: it only replaces the turns.
-bool StopsThePages(AskKind kind, std::optional<int16_t> page) {
-  if (kind != AskKind::Jump) return Replaces(kind);
-  return !page || !OnItsWay(*page);
+// A jump to a page the show under way brings lets that show come: it only replaces the turns. A jump
+// or Escape placed in `list` after a command stops nothing: the command counts on the pages on their
+// way.
+bool StopsThePages(AskKind kind, std::optional<int16_t> page, AskList& list) {
+  if (kind != AskKind::Jump && kind != AskKind::Stop) return Replaces(kind);
+  if (CommandWaitsIn(list)) return false;
+  return kind == AskKind::Stop || !page || !OnItsWay(*page);
 }
 
 void Keep(AskKind kind, std::function<void()> run, const AskTies& ties) {
-  const bool stops = StopsThePages(kind, ties.page);
-  Ask ask{.kind = kind, .same = ties.same, .page = ties.page, .input = ties.input, .run = std::move(run)};
-  ask.document = kind == AskKind::Document ? ++S().lastNumber : S().openDocument;
+  Ask ask{.kind = kind,
+          .same = ties.same,
+          .page = ties.page,
+          .input = ties.input,
+          .run = std::move(run),
+          .command = kind == AskKind::Other && ties.command};
+  ask.document = OpensADocument(kind) ? ++S().lastNumber : S().openDocument;
   AskList& list = PlaceOf(ask);
+  const bool stops = StopsThePages(kind, ties.page, list);
   Replaced replaced = DropWhatItReplaces(ask, list);
   const Kept kept = Store(ask, list, replaced);
   // Nothing gives way for an ask that is not kept.
   if (kept == Kept::No) return;
   // A jump, Escape or the exit that joined one still waiting stops the show under way as that one
   // did (an ask ahead of it shows a page); a path joining its hand-off gives way only once.
-  const bool stopsShow = stops && kind != AskKind::Document;
+  const bool stopsShow = stops && !OpensADocument(kind);
   if (stopsShow) ++S().stops;
   // The wait under way gives way to what replaces it; a read-ahead to anything the reader asks.
   if (stopsShow || (kept == Kept::Stored && (stops || ReadAheadExtracting()))) platform::RequestGiveUp();
@@ -416,6 +478,7 @@ void AfterDocument(const NextRun& ask, uint64_t wasOpen, const std::optional<Doc
   if (before && MarkNow() != *before) replaced = {.opened = true};
   if (replaced.opened) {
     S().turnedTo.reset();
+    S().steppedTo.reset();
     return;
   }
   StaysOpen(ask.document, wasOpen);
@@ -469,19 +532,23 @@ void DoNextAsk(uint64_t chain) {
   if (ImageQueueRunning() && OfADocument(asks.waiting.front())) return;
   const NextRun ask = TakeNextRun();
   const Ask* next = NextCounting();
-  const bool passing = ask.kind == AskKind::Turn && next != nullptr && next->kind == AskKind::Turn;
+  // A turn or a step more of its kind follow only moves on where the next counts from.
+  const bool passing =
+      (ask.kind == AskKind::Turn || ask.kind == AskKind::Step) && next != nullptr && next->kind == ask.kind;
   {
     const FlagFor running(asks.running, true);
-    if (ask.kind == AskKind::Document) {
+    if (OpensADocument(ask.kind)) {
+      const FlagFor step(asks.passingStep, passing);
       RunDocumentPath(ask, chain);
     } else if (StillAsked(ask)) {
       const FlagFor turn(asks.passingTurn, passing);
       core::RunSkipping(ask.run);
     }
   }
-  // The last of the turns has shown where they got to; a document that opened nothing may have given
-  // back where the turns it replaced got to.
+  // The last of the turns has shown where they got to, the last of the steps opened the comic they
+  // got to; a document that opened nothing may have given back where the turns it replaced got to.
   if (!passing && OfADocument(ask.kind)) asks.turnedTo.reset();
+  if (!passing && ask.kind == AskKind::Step) asks.steppedTo.reset();
   // The read-ahead gave way to the reader; it goes on once nothing the reader asked waits.
   if (asks.waiting.empty())
     ResumeReadAheadResults();
@@ -554,6 +621,18 @@ std::optional<PassedTurn> TakeTurnPassed() {
   return passed;
 }
 
+bool StepPassing() {
+  return S().passingStep;
+}
+
+void PassStep(const std::string& comic) {
+  S().steppedTo = comic;
+}
+
+std::optional<std::string> ComicSteppedTo() {
+  return S().steppedTo;
+}
+
 std::array<int16_t, 2> PagesTurnedFrom() {
   const std::optional<PassedTurn>& turned = S().turnedTo;
   return turned ? std::array<int16_t, 2>{turned->page, -1} : modMainStart::CurrentPage;
@@ -571,6 +650,7 @@ void DropReaderAsks() {
   S().posted = false;
   ++S().chain;
   S().turnedTo.reset();
+  S().steppedTo.reset();
 }
 
 OpeningDocument::OpeningDocument(bool continued) {
@@ -582,6 +662,7 @@ OpeningDocument::OpeningDocument(bool continued) {
   if (!asks.runningDocument && !continued) {
     asks.openDocument = ++asks.lastNumber;
     asks.turnedTo.reset();
+    asks.steppedTo.reset();
     EraseEverywhere([](const Ask& ask) { return OfADocument(ask); });
   }
   if (ShowingPage) platform::RequestGiveUp();

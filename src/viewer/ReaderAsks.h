@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "viewer/modShowPage.h"
 
@@ -14,8 +15,10 @@
 // the event loop: never inside a show, an opening, another ask, a modal window or a menu. A kept ask
 // is its input delivered past the gate, so it is never kept again. A turn is done from the page the
 // asks before it reached, so five turns go five pages on; a jump replaces the turns still waiting,
-// which would only lead away from it. What replaces the show under way (a jump to another page,
-// Escape, another document, the exit) makes it give up its wait at once (platform::GivenUp), and
+// which would only lead away from it. A command is asked of the page the asks before it (and the show
+// under way) reached, which nothing asked after it changes: a jump or Escape replaces and stops only
+// what was asked after the last command waiting. What replaces the show under way (a jump to another
+// page, Escape, another document, the exit) makes it give up its wait at once (platform::GivenUp), and
 // any ask makes a read-ahead give way. A page shown for a kept ask comes without its transition:
 // the reader is ahead of the screen.
 namespace viewer {
@@ -25,10 +28,12 @@ enum class AskKind {
   Jump,      // a page by its number: first, last, go to, a press in the page list
   Toggle,    // a switch two runs of which leave all as it was: the same twice in a run of toggles come to
              // nothing
-  Other,     // anything else a key or a command does
+  Other,     // anything else a key or a command does: a command
   Stop,      // Escape: the wait under way gives way
   Document,  // opens another document: the show under way ends, and what was asked of the open one goes;
              // should it open nothing, that comes back
+  Step,      // opens the comic before or after the one the asks before it reached, as a document does;
+             // it comes after the documents asked before it, which another document replaces
   Exit,      // closes the window: the show under way ends, and nothing else asked is done
   Follow,    // only follows or finishes other input (a release, a key let go, a drag): never dropped
              // with what it follows, and turns and toggles look past it
@@ -58,11 +63,14 @@ struct InputKey {
 // last). `page` is a jump's page, where the input tells it: a jump to a page the show under way
 // brings lets that show come, and only replaces the turns waiting. `input`: a repeat of the ask
 // waiting last, however many come, is that same ask: a jump or Escape once, a turn or a command
-// done once more for each.
+// done once more for each. `command`: an ask of AskKind::Other that is a command of the reader (a
+// shortcut's key, a menu item, a button, a mouse action): the asks before it give its page. Other input
+// that only waits its turn (a key nothing acts on, a press, a path that cannot be opened) gives none.
 struct AskTies {
   uintptr_t same = 0;
   std::optional<int16_t> page;
   std::optional<InputKey> input;
+  bool command = false;
 };
 
 // Keeps `ask`, to be done in its turn. An ask is asked of the document open when it is made: while
@@ -73,8 +81,9 @@ struct AskTies {
 // document that opens nothing (no list started, the open document and its page list as they were,
 // nothing in the image queue) gives back what it replaced, in order, ahead of what was asked after
 // it, and the show it gave up goes on (ResumeGivenUpShow) - unless another document waits, which
-// then replaces what came back as well. Escape stops the turns and jumps wherever they wait, those
-// another document would give back included.
+// then replaces what came back as well (a step, all but the documents: they go back ahead of it, as
+// they were asked before it). Escape stops the turns and jumps wherever they wait past the
+// last command, those another document would give back included.
 void KeepAsk(AskKind kind, std::function<void()> ask, const AskTies& ties = {});
 // For roads that are not the reader's input (a step of the program asks for another document or
 // the exit while a show or an opening is under way): keeps `ask` only meanwhile. True when kept.
@@ -111,6 +120,13 @@ struct PassedTurn {
 std::optional<PassedTurn> TakeTurnPassed();
 // The pages the turns count from: where the passing turns have got to, else the pages on screen.
 std::array<int16_t, 2> PagesTurnedFrom();
+// A kept step to the next or previous comic is being done while more steps wait right behind it: it
+// only moves the comic the steps count from (PassStep), and the last of them opens the comic they got
+// to, so two steps on open the comic after the next without opening the next.
+bool StepPassing();
+void PassStep(const std::string& comic);
+// The comic the steps count from, where passing steps have got to: none, the comic open.
+std::optional<std::string> ComicSteppedTo();
 // Page display may go on: the asks kept are done one after another at the top of the event loop,
 // from its next turn, for as long as nothing holds them back.
 void ResumeReaderAsks();

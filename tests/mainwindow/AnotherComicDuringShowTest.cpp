@@ -30,6 +30,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/KeyCodes.h"
 #include "support/KeptAsks.h"
+#include "support/NamedPipe.h"
 #include "support/TestFolders.h"
 #include "ui/modEnqueueFromExplorer.h"
 #include "viewer/ReaderAsks.h"
@@ -203,6 +204,172 @@ TEST_F(AnotherComicDuringShowTest, APathHandedOverThatCannotBeOpenedLeavesTheCom
     EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{c.page, -1}));
     EXPECT_EQ(ShownHeight(), 11);
     EXPECT_EQ(host.MsgBoxes().size(), boxes + 1);
+  }
+}
+
+// Keys pressed around a path handed over during a comic's first page that cannot be opened (a named
+// pipe named like a comic, a file of no kind the program opens, a path not there) are each done after
+// its message, in whatever order the key and the path came: the path opened nothing.
+TEST_F(AnotherComicDuringShowTest, KeysAroundAPathHandedOverThatCannotBeOpenedAreDone) {
+  const std::string pipe = folder + "/fifo.cbz";
+  ASSERT_TRUE(pmtest::MakeNamedPipe(pipe));
+  ASSERT_TRUE(pmtest::WriteFile(folder + "/notes.txt", "no pages"));
+  const std::string paths[] = {pipe, folder + "/notes.txt", folder + "/gone.cbz"};
+  const auto pageDown = [this] { tk::input::KeyDown(main, tk::vk::kPageDown, 0); };
+  struct Order {
+    const char* name;
+    std::function<void(const std::function<void()>& handOver)> play;
+    int16_t page;
+  };
+  const Order orders[] = {
+      {"the path, then Page Down",
+       [&](const std::function<void()>& handOver) {
+         handOver();
+         pageDown();
+       },
+       2},
+      {"Page Down, then the path",
+       [&](const std::function<void()>& handOver) {
+         pageDown();
+         handOver();
+       },
+       2},
+      {"Page Down, the path, Page Down",
+       [&](const std::function<void()>& handOver) {
+         pageDown();
+         handOver();
+         pageDown();
+       },
+       3},
+  };
+  modShortcutKeys::BuildShortcutTables();
+  platform::InstanceId copy = 120;
+  int comics = 0;
+  for (const std::string& path : paths) {
+    for (const Order& order : orders) {
+      SCOPED_TRACE(fs::path(path).filename().string() + ": " + order.name);
+      host.AnswerMsgBox(tk::vbOK);
+      const size_t boxes = host.MsgBoxes().size();
+      extractors.during = [&] {
+        extractors.during = nullptr;
+        tk::DoEvents();
+        order.play([&] { HandOver(path, LaterCopy(++copy)); });
+      };
+      const std::string comic = Comic("k" + std::to_string(++comics) + ".cbz", "k", 5, 11);
+      app::OpenPath(comic, true, false, modMainStart::kLastPath, 1, false);
+      // After a file of no kind, the image queue goes on with what came before it.
+      pmtest::DoKeptAsks();
+      app::timerVerImagEncoladas_Timer();
+      RunOut();
+      EXPECT_EQ(modMainStart::FileList().Tag(), comic);
+      EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{order.page, -1}));
+      EXPECT_EQ(host.MsgBoxes().size(), boxes + 1);
+    }
+  }
+}
+
+// Steps to the next or previous comic asked during a comic's first page count from the comic the
+// steps before got to, and open only the last; steps that come back to the comic open leave it as it
+// was, with what was asked of it. A document named (a hand-off, an open dialog) replaces the steps
+// before it, and steps after it count from what it opens: should it open nothing, from where the
+// steps it replaced got to.
+TEST_F(AnotherComicDuringShowTest, StepsToTheNextOrPreviousComicCountFromEachOther) {
+  const std::string comics[] = {Comic("a.cbz", "a", 4, 11), Comic("b.cbz", "b", 4, 22), Comic("c.cbz", "c", 4, 33),
+                                Comic("d.cbz", "d", 4, 44)};
+  const std::string& b = comics[1];
+  const auto key = [this](int code, int shift = 0) { tk::input::KeyDown(main, code, shift); };
+  const auto next = [&] { key('N', tk::vbCtrlMask); };
+  const auto previous = [&] { key('B', tk::vbCtrlMask); };
+  platform::InstanceId copy = 140;
+  struct Case {
+    const char* name;
+    std::function<void()> during;  // while b's first page is on its way
+    int opened;                    // the comic that ends open, by its place
+    int16_t page;
+  };
+  const Case cases[] = {
+      {"Ctrl+N twice",
+       [&] {
+         next();
+         next();
+       },
+       3, 1},
+      {"Ctrl+N, then Actions > Open next comic",
+       [&] {
+         next();
+         tk::input::Command(main.mnuNextCBFile);
+       },
+       3, 1},
+      {"Ctrl+N three times: round to the first",
+       [&] {
+         next();
+         next();
+         next();
+       },
+       0, 1},
+      {"Ctrl+B twice: round to the last",
+       [&] {
+         previous();
+         previous();
+       },
+       3, 1},
+      {"Ctrl+N, Ctrl+B: b stays",
+       [&] {
+         next();
+         previous();
+       },
+       1, 1},
+      {"Page Down, Ctrl+N, Ctrl+B: b stays, and the turn is done",
+       [&] {
+         key(tk::vk::kPageDown);
+         next();
+         previous();
+       },
+       1, 2},
+      {"Ctrl+N, Page Down, Ctrl+N",
+       [&] {
+         next();
+         key(tk::vk::kPageDown);
+         next();
+       },
+       3, 1},
+      {"Ctrl+N, then a hand-off of a.cbz",
+       [&] {
+         next();
+         HandOver(comics[0], LaterCopy(++copy));
+       },
+       0, 1},
+      {"a hand-off of c.cbz, then Ctrl+N",
+       [&] {
+         HandOver(comics[2], LaterCopy(++copy));
+         next();
+       },
+       3, 1},
+      {"Ctrl+N, File > Open image file cancelled, Ctrl+N",
+       [&] {
+         next();
+         host.AnswerOpenFile({});
+         tk::input::Command(main.MenuUnaImagen);
+         next();
+       },
+       3, 1},
+  };
+  modShortcutKeys::BuildShortcutTables();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    extractors.during = [&] {
+      extractors.during = nullptr;
+      tk::DoEvents();
+      c.during();
+    };
+    modMainStart::LastArchiveOpenTime = 0;
+    modMainStart::LastStartFromOutside.reset();
+    app::OpenPath(b, true, false, modMainStart::kLastPath, 1, false);
+    RunOut();
+    EXPECT_EQ(modMainStart::FileList().Tag(), comics[c.opened]);
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{c.page, -1}));
+    EXPECT_EQ(ShownHeight(), 11 * (c.opened + 1));
+    EXPECT_TRUE(host.MsgBoxes().empty());
   }
 }
 

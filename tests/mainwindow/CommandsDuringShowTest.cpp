@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "viewer/modViewerState.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kDoublePageKey = 'D';
 constexpr int kFullScreenKey = 117;  // F6
@@ -286,6 +289,112 @@ TEST_F(CommandsDuringShowTest, AKeyPressedAgainAndAgainIsOneAskAndCrowdsOutNothi
     RunOut();
     EXPECT_EQ(ShownPages(), c.shown);
     EXPECT_EQ(form.fullScreenSwitches, c.switches);
+    shows.clear();
+  }
+}
+
+// A command is asked of the page the keys before it reached, the show under way included: a jump,
+// Escape or more turns after it change neither that page nor, for Escape, the command itself. Delete
+// removes the page from the list; Shift+Delete deletes its file once the box is answered.
+TEST_F(CommandsDuringShowTest, ACommandActsOnThePageTheKeysBeforeItReachedWhateverComesAfterIt) {
+  constexpr int kDelete = tk::vk::kDelete;
+  const auto pageList = [] {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < modMainStart::FileList().ListCount(); ++i) {
+      const std::string& path = modMainStart::FileList().List(i);
+      names.push_back(path.substr(path.rfind('/') + 1));
+    }
+    return names;
+  };
+  const auto without = [](int page) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 10; ++i) {
+      if (i != page) names.push_back(std::to_string(i) + ".jpg");
+    }
+    return names;
+  };
+  struct Case {
+    const char* name;
+    modMainStart::OpenModes mode;
+    std::function<void(NavigationMain&)> during;  // while page 2 decodes
+    int removed;                                  // the page that leaves the list
+    int16_t ends;                                 // the page shown last
+  };
+  const auto rowPress = [](NavigationMain& f, int row) {
+    tk::input::Reset();
+    tk::input::MousePress(f.List_FP, tk::vbLeftButton, 0, 5, (row - 1) * f.List_FP.ItemHeightPixels() + 1);
+    tk::input::MouseRelease(f.List_FP, tk::vbLeftButton, 0, 5, (row - 1) * f.List_FP.ItemHeightPixels() + 1);
+  };
+  const Case cases[] = {
+      {"Page Down, Delete, Home", modMainStart::OpenModes::Archive,
+       [](NavigationMain& f) {
+         for (const int key : {tk::vk::kPageDown, kDelete, tk::vk::kHome}) Press(f, key);
+       },
+       3, 1},
+      {"Page Down, Delete, End", modMainStart::OpenModes::Archive,
+       [](NavigationMain& f) {
+         for (const int key : {tk::vk::kPageDown, kDelete, tk::vk::kEnd}) Press(f, key);
+       },
+       3, 9},
+      {"Page Down, Delete, Escape", modMainStart::OpenModes::Archive,
+       [](NavigationMain& f) {
+         for (const int key : {tk::vk::kPageDown, kDelete, tk::vk::kEscape}) Press(f, key);
+       },
+       3, 3},
+      {"Page Down, Delete, a press on the page list's row 6", modMainStart::OpenModes::Archive,
+       [&rowPress](NavigationMain& f) {
+         Press(f, tk::vk::kPageDown);
+         Press(f, kDelete);
+         rowPress(f, 6);
+       },
+       3, 6},
+      {"Delete, End: the page on its way", modMainStart::OpenModes::Archive,
+       [](NavigationMain& f) {
+         Press(f, kDelete);
+         Press(f, tk::vk::kEnd);
+       },
+       2, 9},
+      {"Page Down twice, Delete, Page Down, Home", modMainStart::OpenModes::Archive,
+       [](NavigationMain& f) {
+         for (const int key : {tk::vk::kPageDown, tk::vk::kPageDown, kDelete, tk::vk::kPageDown, tk::vk::kHome})
+           Press(f, key);
+       },
+       4, 1},
+      {"pictures: Page Down, Shift+Delete, Home", modMainStart::OpenModes::Images,
+       [](NavigationMain& f) {
+         Press(f, tk::vk::kPageDown);
+         Press(f, kDelete, tk::vbShiftMask);
+         Press(f, tk::vk::kHome);
+       },
+       3, 1},
+  };
+  modShortcutKeys::BuildShortcutTables();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavigationMain& form = OpenDocument(c.mode, 10);
+    for (tk::Menu* item :
+         {&form.MenuSiguiente, &form.MenuAnterior, &form.menuListFPEliminar, &form.menuListFPBorrarDelDisco})
+      item->SetEnabled(true);
+    showSettled = [this](const HeardShow& show) { shows.push_back(show); };
+    form.List_FP.SetHeight(30000);
+    form.FP_CargarListBox();
+    const std::string folder = modMainStart::FileList().List(0).substr(0, modMainStart::FileList().List(0).rfind('/'));
+    host.AnswerMsgBox(tk::vbYes);
+    // While page 2 decodes.
+    decoders.Hold();
+    tk::PostDeferred([&] {
+      c.during(form);
+      decoders.Release();
+    });
+    tk::input::Command(form.MenuSiguiente);
+    RunOut();
+    EXPECT_EQ(pageList(), without(c.removed));
+    EXPECT_EQ(modMainStart::CurrentPage[0], c.ends);
+    if (c.mode == modMainStart::OpenModes::Images) {
+      for (int page = 1; page <= 10; ++page)
+        EXPECT_EQ(fs::exists(folder + "/" + std::to_string(page) + ".jpg"), page != c.removed) << page;
+    }
+    EXPECT_FALSE(viewer::AsksWaiting());
     shows.clear();
   }
 }

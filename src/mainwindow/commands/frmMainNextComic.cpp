@@ -1,6 +1,7 @@
 // The comic before or after the open one in its folder: the folder's cbr, cbz and cba files
 // (hidden ones too) in natural order, wrapping at both ends, the neighbour opened at its
-// remembered page. The folder is listed afresh every time.
+// remembered page. The folder is listed afresh every time. Steps kept one behind the other count
+// from the comic the steps before got to (viewer/ReaderAsks.h), and only the last opens one.
 #include <string>
 
 #include "core/FlagRaised.h"
@@ -14,6 +15,7 @@
 #include "platform/toolkit/Forms.h"
 #include "ui/frmResources.h"
 #include "ui/modMainStartPages.h"
+#include "viewer/ReaderAsks.h"
 
 namespace {
 
@@ -39,13 +41,15 @@ void frmMain::mnuNextCBFile_Click() {
   OpenNeighbourComic(true);
 }
 
-// A folder with no comic of the three kinds (the open one being of another kind) opens nothing.
+// A folder with no comic of the three kinds (the open one being of another kind) opens nothing, nor
+// do steps that come back to the comic open.
 void frmMain::OpenNeighbourComic(bool next) {
   // The page engine takes a shorter time for the first page while the command runs.
   core::FlagRaised opening(modMainStart::OpenedByNextPrevFile);
   if (modMainStart::OpenMode != modMainStart::OpenModes::Archive) return;
   try {
-    const std::string archive = modMainStart::FileList().Tag();
+    const std::string open = modMainStart::FileList().Tag();
+    const std::string archive = viewer::ComicSteppedTo().value_or(open);
     const std::string folder = modManageFiles::GetFolderOrSelf(archive);
     frmResources& resources = tk::FormOf<frmResources>();
     ListComicsOfFolder(resources, folder);
@@ -61,6 +65,11 @@ void frmMain::OpenNeighbourComic(bool next) {
         next ? mainwindow::ComicStep::Next : mainwindow::ComicStep::Previous, at, count));
     if (neighbour == current) return;
     const std::string path = folder + neighbour;
+    if (viewer::StepPassing()) {
+      viewer::PassStep(path);
+      return;
+    }
+    if (neighbour == modManageFiles::GetFileName(open)) return;
     core::CurrentPathOpenerHooks().OpenPath(path, true, false, modMainStart::kLastPath, mainwindow::GetSavedPage(path),
                                             false);
   } catch (...) {

@@ -44,12 +44,12 @@ constexpr CommandKind kCommandKinds[] = {
     {"MenuReciente", AskKind::Document},
     {"menuGetBookmark", AskKind::Document},
     {"mnuContinuarUltVisionado", AskKind::Document},
-    {"mnuNextCBFile", AskKind::Document},
-    {"mnuPrevCBFile", AskKind::Document},
-    {"MnuPopupSiguienteCb", AskKind::Document},
-    {"MnuPopupAnteriorCb", AskKind::Document},
-    {"mnupopupnextcb", AskKind::Document},
-    {"mnupopupprevcb", AskKind::Document},
+    {"mnuNextCBFile", AskKind::Step},
+    {"mnuPrevCBFile", AskKind::Step},
+    {"MnuPopupSiguienteCb", AskKind::Step},
+    {"MnuPopupAnteriorCb", AskKind::Step},
+    {"mnupopupnextcb", AskKind::Step},
+    {"mnupopupprevcb", AskKind::Step},
     {"MenuSalir", AskKind::Exit},
     // Only switches two runs of which leave everything as it was. The others change more than their
     // tick, and wait their turn: the slideshow ends a presentation and full screen, double page
@@ -73,7 +73,7 @@ mainwindow::InputAsk CommandAsk(const tk::Control& control) {
     // A toggle is the control itself: the same item twice in a run of toggles comes to nothing.
     if (command.control == control.Name()) return {command.kind, command.kind == AskKind::Toggle ? Named(&control) : 0};
   }
-  return {};
+  return {.command = true};
 }
 
 // The page a left press in the page list shows: that of the row under it.
@@ -183,6 +183,9 @@ bool frmMain::KeepInput(const Input& input, std::function<void()> deliver) {
   const bool listCommand = input.kind == Input::Kind::Command && input.target->Container() == &MenuListFPPopUp;
   if (listCommand) deliver = ListCommandAsAsked(std::move(deliver));
   viewer::KeepAsk(ask.kind, std::move(deliver),
-                  {.same = ask.same, .page = ask.page, .input = listCommand ? std::nullopt : InputKeyOf(input)});
+                  {.same = ask.same,
+                   .page = ask.page,
+                   .input = listCommand ? std::nullopt : InputKeyOf(input),
+                   .command = ask.command});
   return true;
 }

@@ -78,7 +78,7 @@ struct frmMain::ShortcutTest {
 const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
   constexpr viewer::AskKind kTurn = viewer::AskKind::Turn, kJump = viewer::AskKind::Jump,
                             kToggle = viewer::AskKind::Toggle, kDocument = viewer::AskKind::Document,
-                            kExit = viewer::AskKind::Exit;
+                            kStep = viewer::AskKind::Step, kExit = viewer::AskKind::Exit;
   static const ShortcutTest kTests[] = {
       {{0, -1}, [](frmMain& f, int) { f.MenuUnaImagen_Click(); }, nullptr, kDocument},
       {{1, -1}, [](frmMain& f, int) { f.MenuListaArchivos_Click(); }, nullptr, kDocument},
@@ -95,8 +95,8 @@ const frmMain::ShortcutTest* frmMain::MatchingShortcut(int KeyCode, int Shift) {
       {{13, -1}, [](frmMain& f, int) { f.PrimeraPagina(); }, FirstPageReachable, kJump, FirstPage},
       {{14, -1}, [](frmMain& f, int) { f.ShowLastPageByKey(); }, DocumentOpen, kJump, LastPage},
       {{15, -1}, [](frmMain& f, int) { f.menuAutoShow_Click(); }, ItemEnabled<&frmMain::menuAutoShow>},
-      {{16, -1}, [](frmMain& f, int) { f.mnuPrevCBFile_Click(); }, ItemEnabled<&frmMain::mnuPrevCBFile>, kDocument},
-      {{17, -1}, [](frmMain& f, int) { f.mnuNextCBFile_Click(); }, ItemEnabled<&frmMain::mnuNextCBFile>, kDocument},
+      {{16, -1}, [](frmMain& f, int) { f.mnuPrevCBFile_Click(); }, ItemEnabled<&frmMain::mnuPrevCBFile>, kStep},
+      {{17, -1}, [](frmMain& f, int) { f.mnuNextCBFile_Click(); }, ItemEnabled<&frmMain::mnuNextCBFile>, kStep},
       {{19, 18}, [](frmMain& f, int) { f.menuFullScreen_Click(); }, nullptr, kToggle},
       {{20, -1}, [](frmMain& f, int) { f.mnuPreviews_Click(); }, ItemEnabled<&frmMain::mnuPreviews>},
       {{21, -1}, [](frmMain& f, int) { f.MenuReducir_Click(); }, ItemEnabled<&frmMain::MenuReducir>},
@@ -157,7 +157,8 @@ frmMain::InputAsk frmMain::KeyAsk(int KeyCode, int Shift) {
   if (test == nullptr) return {};
   return {.kind = test->ask,
           .same = test->ask == viewer::AskKind::Toggle ? reinterpret_cast<uintptr_t>(test) : 0,
-          .page = test->page != nullptr ? std::optional(test->page(*this)) : std::nullopt};
+          .page = test->page != nullptr ? std::optional(test->page(*this)) : std::nullopt,
+          .command = true};
 }
 
 void frmMain::RunKey(int KeyCode, int Shift) {

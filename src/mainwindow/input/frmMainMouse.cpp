@@ -104,8 +104,8 @@ viewer::AskKind frmMain::MouseActionAskKind(int16_t code, uintptr_t& toggled) {
   static const Row kRows[] = {
       {mainwindow::kActionNext, AskKind::Turn, nullptr},
       {mainwindow::kActionPrevious, AskKind::Turn, nullptr},
-      {mainwindow::kActionNextComic, AskKind::Document, nullptr},
-      {mainwindow::kActionPreviousComic, AskKind::Document, nullptr},
+      {mainwindow::kActionNextComic, AskKind::Step, nullptr},
+      {mainwindow::kActionPreviousComic, AskKind::Step, nullptr},
       {mainwindow::kActionFullScreen, AskKind::Toggle, &frmMain::MenuFullScreen},
       {mainwindow::kActionMagnifierMode, AskKind::Toggle, &frmMain::mnuLupaActivate},
   };
@@ -148,7 +148,7 @@ void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, 
     const auto run = [this, code, surface, isDouble, X, Y, at] {
       RunMouseActionNow(code, surface, isDouble, X, Y, at);
     };
-    viewer::KeepAsk(kind, run, {.same = toggled});
+    viewer::KeepAsk(kind, run, {.same = toggled, .command = code != mainwindow::kActionNothing});
     return;
   }
   RunMouseActionNow(code, surface, isDouble, X, Y, at);
