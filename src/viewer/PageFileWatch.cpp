@@ -31,7 +31,8 @@ std::optional<std::chrono::system_clock::time_point> PageFileTime(int16_t page) 
 }  // namespace
 
 void ReloadRewrittenPages() {
-  // A show or the reader's asks hold the slots: the next tick looks again.
+  // A show, pictures waiting for the image queue (the slots may hold the pages of a list they
+  // replace) or the reader's asks hold the slots: the next tick looks again.
   if (modMainStart::OpenMode != modMainStart::OpenModes::Images || PagesHeldBack()) return;
   for (PictureCache& slot : PageCacheSlots) {
     if (slot.mFileDateTime <= std::chrono::system_clock::time_point{} || slot.mPagNumber <= -1) continue;

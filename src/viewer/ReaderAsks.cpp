@@ -595,7 +595,7 @@ bool ImageQueueWaits() {
 }
 
 bool PagesHeldBack() {
-  return ImageQueueWaits() || AsksWaiting();
+  return ImageQueueWaits() || ImageQueueRunning() || AsksWaiting();
 }
 
 bool ExitWaiting() {

@@ -97,8 +97,8 @@ bool AsksWaiting();
 bool ReaderWaiting();
 // An ask kept earlier is being done now.
 bool KeptAskRunning();
-// Work that shows pages by itself (a timer) waits while a show, an opening or the reader's asks
-// hold the pages.
+// Work that shows pages by itself (a timer) waits while a show, an opening, pictures handed over to
+// the image queue or the reader's asks hold the pages.
 bool PagesHeldBack();
 // The image queue shows the document handed over once no show, opening or ask is under way; the
 // asks kept meanwhile wait for it, as they were asked of what it shows.

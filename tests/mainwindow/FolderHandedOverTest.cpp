@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "support/KeptAsks.h"
 #include "support/TestFolders.h"
 #include "ui/modEnqueueFromExplorer.h"
+#include "viewer/PageFileWatch.h"
 
 namespace {
 
@@ -142,6 +144,31 @@ TEST_F(FolderHandedOverTest, AFolderHandedOverShowsItsOwnFirstPictureAndRows) {
     EXPECT_EQ(PanelRows(), rows);
     EXPECT_TRUE(host.MsgBoxes().empty());
   }
+}
+
+// Until the image queue shows the folder handed over, the cache still holds the pages of the list it
+// replaced: the watch over rewritten pages must not take the new list's files for theirs.
+TEST_F(FolderHandedOverTest, TheWatchOverRewrittenPagesLeavesAFolderWaitingForTheQueue) {
+  const std::string fA = Pictures("a", 5, 10), fB = Pictures("b", 5, 20);
+  for (int i = 1; i <= 5; ++i) {
+    const std::string picture = fB + "/b" + std::to_string(i) + ".png";
+    fs::last_write_time(picture, fs::last_write_time(picture) + std::chrono::hours(1));
+  }
+  app::OpenPath(fA, false, false, modMainStart::kLastPath, 1, false);
+  RunOut();
+  for (int i = 0; i < 3; ++i) tk::input::KeyDown(main, tk::vk::kPageDown, 0);
+  RunOut();
+  ASSERT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{4, -1}));
+  HandOver(fB);
+  pmtest::DoKeptAsks();
+  viewer::ReloadRewrittenPages();
+  RunOut();
+  EXPECT_EQ(ShownHeight(), 10 + 4);
+  EXPECT_EQ(main.Caption().find("b4.png"), std::string::npos) << main.Caption();
+  app::timerVerImagEncoladas_Timer();
+  RunOut();
+  EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{1, -1}));
+  EXPECT_EQ(ShownHeight(), 20 + 1);
 }
 
 }  // namespace
