@@ -41,6 +41,21 @@ wait_until() {
   done
 }
 
+# wait_going PROGRESS COMMAND...: waits for COMMAND as wait_until does, for work whose time grows
+# with the machine's load: the deadline starts again whenever PROGRESS, a command, prints other than
+# at the look before, the work being seen going on.
+wait_going() {
+  local progress=$1 seen now deadline=$((SECONDS + wait_seconds))
+  shift
+  seen=$("$progress" 2> /dev/null) || seen=
+  until "$@"; do
+    now=$("$progress" 2> /dev/null) || now=
+    [[ "$now" == "$seen" ]] || seen=$now deadline=$((SECONDS + wait_seconds))
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
 # wait_output COMMAND...: runs COMMAND until it succeeds and prints something, then prints that;
 # returns 1 when it has not within $wait_seconds.
 wait_output() {
