@@ -1,16 +1,19 @@
 // A music player of our own on the session bus, for the players' tests, the bench and the strip's
 // demonstration. It takes org.mpris.MediaPlayer2.<name>, answers the player interface's
 // properties, follows Play, Pause, PlayPause and a new Volume, and logs every call it receives,
-// one line each, to the log file (or nowhere). It prints "ready" once its name is taken.
+// one line each, to the log file (or nowhere). It prints "ready" once its name is taken and a call
+// from another connection has reached it: calls that come before its event loop runs may be taken
+// out of order.
 //   fake_mpris_player --name NAME [--status Playing|Paused|Stopped] [--artist A]... [--title T]
 //                     [--url U] [--volume V | --no-volume] [--hang | --delay MS] [--log FILE]
-// --hang: it takes its name but never answers anything.
+// --hang: it takes its name but never answers a player's call.
 // --delay: it answers every read of its properties MS milliseconds late (with the state it was in
 // when asked), as a busy player does; commands are followed at once.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QFile>
@@ -23,6 +26,9 @@
 namespace {
 
 constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
+constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
+// The player's own check that calls reach it, answered even by a hung player.
+constexpr const char* kProbeInterface = "org.pelmorad.FakePlayer";
 
 class FakePlayer : public QDBusVirtualObject {
  public:
@@ -39,6 +45,10 @@ class FakePlayer : public QDBusVirtualObject {
   QString introspect(const QString& /*path*/) const override { return {}; }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.interface() == kProbeInterface) {
+      connection.send(message.createReply());
+      return true;
+    }
     if (hang) return true;
     std::lock_guard lock(mutex_);
     const QString member = message.member();
@@ -135,12 +145,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected() || !bus.registerVirtualObject("/org/mpris/MediaPlayer2", &player) ||
-      !bus.registerService("org.mpris.MediaPlayer2." + name)) {
+  const QString service = "org.mpris.MediaPlayer2." + name;
+  if (!bus.isConnected() || !bus.registerVirtualObject(kObjectPath, &player) || !bus.registerService(service)) {
     std::fprintf(stderr, "fake_mpris_player: cannot take the name on the session bus\n");
     return 1;
   }
-  std::printf("ready\n");
-  std::fflush(stdout);
+  // Through the bus from a connection of its own: a call to itself would be taken on the spot.
+  const QDBusConnection probe = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "probe");
+  QDBusPendingCallWatcher reached(
+      probe.asyncCall(QDBusMessage::createMethodCall(service, kObjectPath, kProbeInterface, "Ready")));
+  QObject::connect(&reached, &QDBusPendingCallWatcher::finished, [&reached] {
+    if (reached.isError()) {
+      std::fprintf(stderr, "fake_mpris_player: its own call did not reach it: %s\n",
+                   qPrintable(reached.error().message()));
+      QCoreApplication::exit(1);
+      return;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+  });
   return app.exec();
 }

@@ -41,6 +41,21 @@ wait_until() {
   done
 }
 
+# wait_going PROGRESS COMMAND...: waits for COMMAND as wait_until does, for work whose time grows
+# with the machine's load: the deadline starts again whenever PROGRESS, a command, prints other than
+# at the look before, the work being seen going on.
+wait_going() {
+  local progress=$1 seen now deadline=$((SECONDS + wait_seconds))
+  shift
+  seen=$("$progress" 2> /dev/null) || seen=
+  until "$@"; do
+    now=$("$progress" 2> /dev/null) || now=
+    [[ "$now" == "$seen" ]] || seen=$now deadline=$((SECONDS + wait_seconds))
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
 # wait_output COMMAND...: runs COMMAND until it succeeds and prints something, then prints that;
 # returns 1 when it has not within $wait_seconds.
 wait_output() {
@@ -195,7 +210,9 @@ start_program() {
 # SIGTERM has not ended it by the deadline).
 stop_program() {
   if [[ -n "${pid:-}" ]]; then
+    # A program held by hold_program takes the signal once let go on.
     kill "$pid" 2>/dev/null || true
+    kill -CONT "$pid" 2>/dev/null || true
     wait_until ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
     local status=0
     wait "$pid" 2>/dev/null || status=$?
@@ -238,6 +255,13 @@ title() { xprop -id "$window" WM_NAME | sed -e 's/^[^"]*"//' -e 's/"$//' -e 's/\
 title_other() {
   now=$(title) || return 1
   [[ "$now" == *%* && "$now" != "$previous" ]]
+}
+
+# shown_other PREVIOUS: the title holds a percentage and is not PREVIOUS: another page is shown (the
+# title names a page that still loads without one).
+shown_other() {
+  local previous=$1 now
+  title_other
 }
 
 # wait_title PREVIOUS: waits for the title to contain a percentage and differ from PREVIOUS;
@@ -285,6 +309,48 @@ taken() {
 press() {
   focus_window "$window" || fail "the program's window did not take the focus for $1"
   taken "$window" xdotool key "$1"
+}
+
+# For what the program draws only for a while (a page's turn), it is held (SIGSTOP) and let run a
+# step at a time, with a look after each: a look as slow as a loaded machine makes it then misses
+# nothing the program draws meanwhile. hold_program holds it; release_program lets it run on.
+hold_program() { kill -STOP "$pid"; }
+release_program() { kill -CONT "$pid"; }
+# step_program: the held program runs for a tenth of a second, then is held again.
+step_program() {
+  kill -CONT "$pid"
+  sleep 0.1
+  kill -STOP "$pid"
+}
+
+# settle_opening: Next, then Prior, each waited for until the title names another page shown. Keys
+# that come while the program opens its first document are held until the opening is over (the
+# first page stays a while on its own) and then turn without the effect; the two turns have shown
+# once the program takes keys as they come.
+settle_opening() {
+  local key before
+  for key in Next Prior; do
+    before=$current
+    press "$key"
+    current=$(wait_title "$before") || fail "$key changed nothing: \"$current\""
+  done
+}
+
+# held_press KEY: KEY to the program's window, through the focus, with the program held: it takes
+# the key at the next step.
+held_press() {
+  focus_window "$window" || fail "the program's window did not take the focus for $1"
+  hold_program
+  xdotool key "$1"
+}
+
+# step_until COMMAND...: steps the held program until COMMAND succeeds after a step; returns 1 when
+# it has not within $wait_seconds of the program's running. The program stays held.
+step_until() {
+  local steps=$((wait_seconds * 10))
+  until step_program && "$@"; do
+    ((--steps > 0)) || return 1
+  done
 }
 
 # popup_count: how many menus (and tooltips: windows that no window manager would place) the
