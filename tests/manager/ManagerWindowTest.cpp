@@ -238,6 +238,12 @@ TEST_F(ManagerWindowTest, StoppingTheStoresLoadClosesTheManagerAndOnlyTheCacheIs
     {
       const pmtest::EndRequestCleared cleared;  // the next opening is a later run's
       tk::FormOf<frmSearchCb>().Show(tk::vbModal);
+      // Once the end is asked the manager is not shown: the end's unload takes it.
+      frmSearchCb& manager = tk::FormOf<frmSearchCb>();
+      if (platform::EndRequested() && manager.IsLoaded()) {
+        EXPECT_FALSE(manager.Visible());
+        tk::Unload(manager, tk::vbAppWindows);
+      }
     }
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(tk::FormOf<frmSearchCb>().IsLoaded());

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ToolkitFixture.h"
+#include "platform/EndRequest.h"
 #include "platform/toolkit/ControlArray.h"
 
 namespace tktest {
@@ -78,11 +80,25 @@ TEST_F(FormsTest, AWindowThatUnloadsItselfOnActivationReturnsAtOnce) {
   EXPECT_EQ(Joined(), "frmAsk.Load job frmAsk.Unload");
 }
 
-// Nobody answers once the session ends: a modal window asked then is not shown, and its first
+// How the end was asked when a modal window is asked for: the session's end under way, or a
+// termination signal taken whose notice the loop has not read yet (the handler the signal came in
+// goes on meanwhile, and may ask for the window).
+struct EndAsked {
+  const char* name;
+  void (*ask)();
+};
+
+void PrintTo(const EndAsked& end, std::ostream* out) {
+  *out << end.name;
+}
+
+class ModalWindowOnceTheEndIsAsked : public ToolkitTest, public testing::WithParamInterface<EndAsked> {};
+
+// Nobody answers once the end is asked: a modal window asked then is not shown, and its first
 // activation, where a progress window starts its job, never comes. The end's unload takes it.
-TEST_F(FormsTest, AModalWindowAskedOnceTheSessionEndsIsNotShownNorActivated) {
+TEST_P(ModalWindowOnceTheEndIsAsked, IsNotShownNorActivated) {
   tk::FormOf<frmHost>().Show();
-  tk::EndSession();
+  GetParam().ask();
   frmAsk& progress = tk::FormOf<frmAsk>();
   progress.Activate = [] { Log().push_back("job"); };
   Log().clear();
@@ -90,9 +106,15 @@ TEST_F(FormsTest, AModalWindowAskedOnceTheSessionEndsIsNotShownNorActivated) {
   EXPECT_EQ(Joined(), "frmAsk.Load");
   EXPECT_FALSE(progress.Visible());
   EXPECT_TRUE(host.ModalsShown().empty());
+  tk::EndSession();  // the signal's notice, once read, begins it
   EXPECT_EQ(tk::RunMainLoop(), 0);
   EXPECT_TRUE(tk::Forms().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, ModalWindowOnceTheEndIsAsked,
+                         testing::Values(EndAsked{"TheSessionsEndUnderWay", tk::EndSession},
+                                         EndAsked{"ASignalsNoticeNotYetRead", platform::RequestEnd}),
+                         [](const testing::TestParamInfo<EndAsked>& info) { return std::string(info.param.name); });
 
 TEST_F(FormsTest, UnloadFromItsOwnHandlerDuringNestedDoEventsKeepsTheObjectAlive) {
   frmAsk& dialog = tk::FormOf<frmAsk>();

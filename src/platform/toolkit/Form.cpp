@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/EndRequest.h"
 #include "platform/surface/TextMetrics.h"
 #include "platform/toolkit/Backend.h"
 #include "platform/toolkit/ControlArray.h"
@@ -121,10 +122,11 @@ void Form::Show(int modal, Form* owner) {
   if (!IsLoaded()) return;
   // Showing an already shown form modally is refused, as the system did.
   if (modal == vbModal && (modalDepth_ > 0 || p_.visible)) return;
-  // Nobody answers a modal window once the session ends: it is not shown and returns unanswered,
-  // its first activation (where a progress window starts its job) unrun. One shown before is
-  // hidden by the end (EndSession).
-  if (modal == vbModal && SessionEnding()) return;
+  // Nobody answers a modal window once the end is asked: it is not shown and returns unanswered,
+  // its first activation (where a progress window starts its job) unrun. A signal asks it before
+  // the loop reads its notice and the session's end begins. One shown before is hidden by the end
+  // (EndSession).
+  if (modal == vbModal && (SessionEnding() || platform::EndRequested())) return;
   if (owner != nullptr) owner_ = owner;
   detail::HandlerScope guard(this);  // the object outlives its own Resize and modal loop
   if (modal == vbModal) {

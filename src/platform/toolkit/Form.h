@@ -67,7 +67,8 @@ class Form : public Control {
   bool IsContainer() const override { return true; }
 
   // Show loads the form first; a modal Show returns when the form is hidden or unloaded, at once
-  // (the form loaded but not shown) once the session ends (EndSession).
+  // (the form loaded but not shown) once the program's end is asked (platform::EndRequested,
+  // EndSession).
   void Show(int modal = vbModeless, Form* owner = nullptr);
   void Hide();
   bool IsLoaded() const { return state_ == State::Loaded || state_ == State::Loading; }
