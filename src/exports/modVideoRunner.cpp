@@ -221,7 +221,10 @@ bool RunFFmpeg(const FfmpegCommand& command, const std::string& watched, RunnerH
       !(watch.noOutput || watch.stalled || (cancelled && !watch.limitReached) || (child && child->PastLimits()));
   if (succeeded) {
     const double final = modManageFiles::PathExists(watched) ? SizeOf(watched, folderMode) : 0;
-    if ((final == initial || final == 0) && end - start < limits.quickSeconds) {
+    const bool quickWithoutOutput = (final == initial || final == 0) && end - start < limits.quickSeconds;
+    // An error status or a kill not ours (a crash, someone else's signal) leaves its output unfinished.
+    const bool endedBadly = child && watch.kills == 0 && !child->Succeeded();
+    if (quickWithoutOutput || endedBadly) {
       std::string output;
       if (child) {
         child->IsRunning();  // reads what it wrote last

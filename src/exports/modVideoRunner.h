@@ -48,7 +48,9 @@ struct RunnerLimits {
 
 // Runs one step. `watched` is the output file, or in folder mode the frame folder (ending with
 // "/"). `accumulated` carries what earlier steps made (kB, or files in folder mode) and gets this
-// step's share on success. A failed step's output is deleted and the caption tells why.
+// step's share on success. A failed step's output is deleted and the caption tells why. Whatever it
+// wrote, a program that ended with an error status or by a kill not the watch's failed: the user is
+// shown its last lines, as for one that stopped at once without output.
 bool RunFFmpeg(const FfmpegCommand& command, const std::string& watched, RunnerHost& host, const std::string& step,
                double& accumulated, bool folderMode, int32_t expectedFiles, const RunnerLimits& limits = {});
 

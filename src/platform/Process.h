@@ -115,6 +115,8 @@ class ChildProcess {
   // What was captured so far.
   const std::string& Output() const { return result_.output; }
   ProcessStatus Status() const { return result_.status; }
+  // It ended by itself with the exit status 0: false while it runs and once killed, by us or anyone.
+  bool Succeeded() const { return result_.Succeeded(); }
   bool PastLimits() const { return result_.PastLimits(); }
   // The limits of the request it was started with.
   const ProgramLimits& Limits() const { return limits_; }

@@ -16,6 +16,7 @@ class RunningChild : public RunningProcess {
   void Kill() override { child_.Kill(); }
   const std::string& Output() const override { return child_.Output(); }
   bool PastLimits() const override { return child_.PastLimits(); }
+  bool Succeeded() const override { return child_.Succeeded(); }
   pid_t Pid() const override { return child_.Pid(); }
   int DuplicateEndDescriptor() const override { return child_.DuplicateEndDescriptor(); }
 

@@ -24,6 +24,8 @@ class RunningProcess {
   // stopped for running past its limits.
   virtual const std::string& Output() const = 0;
   virtual bool PastLimits() const = 0;
+  // As ChildProcess::Succeeded: it ended by itself with the exit status 0.
+  virtual bool Succeeded() const = 0;
   virtual pid_t Pid() const = 0;
   // As ChildProcess::DuplicateEndDescriptor: -1 when there is nothing to watch.
   virtual int DuplicateEndDescriptor() const = 0;

@@ -55,6 +55,11 @@ struct RecordedVideo : exports::VideoJobHooks {
   }
 };
 
+// The video steps as the dialog runs them.
+struct DialogSteps : exports::VideoJobHooks {
+  void BuildVideo(frmToVideo& dialog, const exports::VideoPlan& plan) override { dialog.BuildVideo(plan); }
+};
+
 class VideoMaking : public MainWindowTest {
  protected:
   VideoMaking() {
@@ -304,9 +309,7 @@ TEST_F(VideoMaking, TheCompletedNameIsTheOneAskedAboutAndWritten) {
 // work folder right after it is put in place, so the video is on the disk before it takes the
 // chosen name, over an earlier video or not, and the folder after it.
 TEST_F(VideoMaking, TheVideoIsOnTheDiskBeforeItTakesTheChosenName) {
-  struct DialogSteps : exports::VideoJobHooks {
-    void BuildVideo(frmToVideo& dialog, const exports::VideoPlan& plan) override { dialog.BuildVideo(plan); }
-  } dialogSteps;
+  DialogSteps dialogSteps;
   exports::ScopedVideoJobHooks useDialogSteps{dialogSteps};
   pmtest::FakeProcessRunner processes{[](const std::string& message) { ADD_FAILURE() << message; }};
   processes.StandIn("ffmpeg", {.effect = [](const platform::ProcessRequest& request) {
@@ -331,6 +334,54 @@ TEST_F(VideoMaking, TheVideoIsOnTheDiskBeforeItTakesTheChosenName) {
     EXPECT_EQ(pmtest::PlacementOf(record.Steps(), output), pmtest::kOnDisk);
   }
   EXPECT_TRUE(WorkFolders().empty());
+}
+
+// ffmpeg is a script that writes the video it is asked for, then ends as the case says. Only a video
+// whose ffmpeg ended by itself with 0 takes the chosen name; otherwise the earlier video stays, the
+// user reads ffmpeg's last words, and the work folder goes all the same.
+TEST_F(VideoMaking, AVideoWhoseFfmpegEndedBadlyLeavesTheEarlierOne) {
+  DialogSteps dialogSteps;
+  exports::ScopedVideoJobHooks useDialogSteps{dialogSteps};
+  AddPages({{10, 10, kRed}});
+  const std::string output = pmtest::FreshFolder("my.videos") + "/clip.mp4";
+  struct Case {
+    const char* name;
+    const char* end;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"exits 0", "exit 0", true},
+      {"exits 1 after writing", "exit 1", false},
+      {"killed from elsewhere after writing", "kill -9 $$", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pmtest::WriteFile(output, "an earlier video");
+    pmtest::WriteFile(Slot(331), std::string("#!/bin/sh\nfor last; do :; done\nprintf 'the new video' > \"$last\"\n") +
+                                     "echo 'the last words' >&2\n" + c.end + "\n");
+    // Yes to overwrite, OK to the failure; one left over answers the next row's question alike.
+    const auto answer = [](int buttons) { return (buttons & 7) == tk::vbYesNo ? tk::vbYes : tk::vbOK; };
+    host.AnswerMsgBox(answer);
+    if (!c.replaced) host.AnswerMsgBox(answer);
+    const size_t before = host.MsgBoxes().size();
+    MakeVideo(
+        [&](frmToVideo& d) {
+          d.txtPath2.SetText(output);
+          d.chkPlayFinish.SetValue(tk::vbUnchecked);
+        },
+        [&](frmToVideo& d) {
+          EXPECT_EQ(d.lblProgreso.Caption(), c.replaced ? "Video created" : "Error processing video");
+        });
+    EXPECT_EQ(pmtest::ReadFile(output), c.replaced ? "the new video" : "an earlier video");
+    EXPECT_EQ(host.MsgBoxes().size(), before + (c.replaced ? 1 : 2));
+    if (!c.replaced && host.MsgBoxes().size() == before + 2) {
+      const std::string& stopped = host.MsgBoxes().back().prompt;
+      EXPECT_EQ(stopped.rfind("ffmpeg stopped:\n\"" + Slot(331) + "\"", 0), 0u) << stopped;
+      EXPECT_TRUE(stopped.ends_with("\n\nthe last words\n")) << stopped;
+    }
+    EXPECT_TRUE(WorkFolders().empty());
+  }
+  host.ExpectAllUsed();
 }
 
 // The program's end asked for (a termination signal, the session's end) is a Cancel.

@@ -48,6 +48,7 @@ class VideoRunner : public testing::Test {
     AppLanguage.SetLanguageSelected(0);
     folder = pmtest::FreshFolder("runner");
     output = folder + "/out.mp4";
+    frames = folder + "/frames/";
   }
 
   // A stand-in ffmpeg: a shell script whose first argument is the watched path.
@@ -64,7 +65,23 @@ class VideoRunner : public testing::Test {
     return exports::RunFFmpeg(command, output, host, "Creating video", kilobytes, false, 0, limits);
   }
 
-  std::string folder, output;
+  // A stand-in given the frame folder too ("$3"), made again where a step removed it.
+  exports::FfmpegCommand ProgramWithFrames(const std::string& body) {
+    mkdir(frames.c_str(), 0700);
+    exports::FfmpegCommand command = Program(body);
+    command.Add(" ").AddPath(frames);
+    return command;
+  }
+
+  // What a step watches: the video, or in folder mode the frame folder.
+  std::string Watched(bool folderMode) const { return folderMode ? frames : output; }
+
+  bool RunStep(const exports::FfmpegCommand& command, bool folderMode, const exports::RunnerLimits& limits) {
+    double made = 0;
+    return exports::RunFFmpeg(command, Watched(folderMode), host, "Step", made, folderMode, 0, limits);
+  }
+
+  std::string folder, output, frames;
   int programs = 0;
   SteppingHost host;
 };
@@ -147,7 +164,6 @@ TEST_F(VideoRunner, SilenceStallsAndCancelStopTheProgramAndLeaveNoOutput) {
 }
 
 TEST_F(VideoRunner, AFrameFolderStopsAtTheFileLimitAndSucceeds) {
-  const std::string frames = folder + "/frames/";
   mkdir(frames.c_str(), 0700);
   exports::RunnerLimits limits;
   limits.growthSeconds = 1;
@@ -174,6 +190,46 @@ TEST_F(VideoRunner, AFrameFolderStopsAtTheFileLimitAndSucceeds) {
   EXPECT_EQ(host.captions.back(), "Getting frame images from video (9999 files)MAXIMUM REACHED");
   EXPECT_TRUE(host.cancel);
   EXPECT_EQ(files, 10000);
+}
+
+// Once it wrote something, how the program ended judges the step: by itself with 0, or stopped by
+// the runner at the frame folder's limit, it succeeded; an error status or a kill from elsewhere
+// leaves an unfinished output, which goes, and the user reads the program's last words.
+TEST_F(VideoRunner, AnErrorStatusOrAKillNotOursFailsWhateverWasWritten) {
+  exports::RunnerLimits limits;
+  limits.growthSeconds = 1;
+  limits.maxFiles = 3;
+  struct Case {
+    const char* name;
+    const char* body;  // "$2": the video; "$3": the frame folder
+    bool folderMode;
+    bool succeeds;
+    const char* caption;
+  };
+  const char* failed = "Error processing video";
+  const Case cases[] = {
+      {"exits 0", "printf video > \"$2\"\necho 'last words' >&2\nexit 0", false, true, "Step ( kB)"},
+      {"exits 1", "printf video > \"$2\"\necho 'last words' >&2\nexit 1", false, false, failed},
+      {"killed from elsewhere", "printf video > \"$2\"\necho 'last words' >&2\nkill -9 $$", false, false, failed},
+      {"stopped by the runner at the file limit", "cd \"$3\" && : > f1.png && : > f2.png && : > f3.png\nexec sleep 300",
+       true, true, "Step (3 files)MAXIMUM REACHED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = {};
+    // The clock moves on only once the frames are there: a slow start is no stall.
+    host.onWait = [&](SteppingHost&) {
+      if (c.folderMode) pmtest::WaitUntil([&] { return exports::GetNumFilesInfolder(frames) >= 3; });
+    };
+    const exports::FfmpegCommand command = ProgramWithFrames(c.body);
+    EXPECT_EQ(RunStep(command, c.folderMode, limits), c.succeeds);
+    EXPECT_EQ(modManageFiles::PathExists(Watched(c.folderMode)), c.succeeds);
+    EXPECT_EQ(host.captions.back(), c.caption);
+    if (c.succeeds)
+      EXPECT_TRUE(host.failures.empty());
+    else
+      EXPECT_EQ(host.failures, std::vector<std::string>{"ffmpeg stopped:\n" + command.text + "\n\nlast words\n"});
+  }
 }
 
 TEST(VideoRunnerCaptions, KilobytesAndFilesInTwoLocales) {
@@ -231,7 +287,6 @@ namespace {
 TEST_F(VideoRunner, AProgramPastItsTimeOrBudgetIsStoppedAndLeavesNoOutput) {
   platform::FakeClock clock;
   platform::ScopedClock scope(clock);
-  const std::string frames = folder + "/frames/";
   exports::RunnerLimits limits;
   limits.growthSeconds = 1000000;
   struct Case {
@@ -253,14 +308,9 @@ TEST_F(VideoRunner, AProgramPastItsTimeOrBudgetIsStoppedAndLeavesNoOutput) {
     host.onWait = [&](SteppingHost&) {
       if (c.advanceClock) clock.Advance(1000000);
     };
-    mkdir(frames.c_str(), 0700);
-    exports::FfmpegCommand command = Program(c.body);
-    command.AddPath(frames);
-    double made = 0;
-    const std::string watched = c.folderMode ? frames : output;
-    EXPECT_FALSE(exports::RunFFmpeg(command, watched, host, "Step", made, c.folderMode, 0, limits));
+    EXPECT_FALSE(RunStep(ProgramWithFrames(c.body), c.folderMode, limits));
     EXPECT_EQ(host.captions.back(), "Error processing video");
-    EXPECT_FALSE(modManageFiles::PathExists(watched));
+    EXPECT_FALSE(modManageFiles::PathExists(Watched(c.folderMode)));
   }
 }
 

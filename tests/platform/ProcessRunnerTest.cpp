@@ -34,6 +34,12 @@ TEST(ProcessRunner, TheRealRunnerStartsThePrograms) {
   }
   EXPECT_EQ(echo->Output(), "said\n");
   EXPECT_FALSE(echo->PastLimits());
+  EXPECT_TRUE(echo->Succeeded());
+  const std::unique_ptr<platform::RunningProcess> failing = CurrentProcessRunner().Start({"false"});
+  ASSERT_NE(failing, nullptr);
+  while (failing->IsRunning()) {
+  }
+  EXPECT_FALSE(failing->Succeeded());
 }
 
 // A program started without a wait runs until it is killed, and tells the event loop when it ends.
@@ -47,6 +53,7 @@ TEST(ProcessRunner, TheRealRunnerKeepsAStartedProgramRunning) {
   if (ended >= 0) close(ended);
   running->Kill();
   EXPECT_FALSE(running->IsRunning());
+  EXPECT_FALSE(running->Succeeded());
 }
 
 // While a fake lives nothing starts: the programs stood in for answer by their file name, any other
@@ -87,10 +94,13 @@ TEST(ProcessRunner, AFakeStandsInForTheProgramsWhileItLives) {
     ASSERT_NE(started, nullptr);
     EXPECT_FALSE(started->IsRunning());
     EXPECT_EQ(started->Output(), "");
+    EXPECT_TRUE(started->Succeeded());
     EXPECT_EQ(CurrentProcessRunner().Start({"false", {"h"}, "", OutputMode::Capture})->Output(), "said");
     EXPECT_EQ(CurrentProcessRunner().Start({"true", {"g"}}), nullptr);
+    fake.StandIn("sh", {.exitCode = 2});
+    EXPECT_FALSE(CurrentProcessRunner().Start({"sh", {"i"}})->Succeeded());
     EXPECT_EQ(fake.Starts(), (std::vector<std::string>{"/bin/false [a b]", "false [c]", "true [d]", "false [e]", "true",
-                                                       "false [f]", "false [h]", "true [g]"}));
+                                                       "false [f]", "false [h]", "true [g]", "sh [i]"}));
     EXPECT_EQ(effects, (std::vector<std::string>{"a b", "c", "e", "f", "h"}));
     EXPECT_EQ(failures, (std::vector<std::string>{"a program nobody stood in for was started: true [d]",
                                                   "a program nobody stood in for was started: true",

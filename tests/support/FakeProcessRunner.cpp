@@ -13,15 +13,17 @@ bool Captured(const platform::ProcessRequest& request) {
 // A stood-in program started without a wait: it did its effect and has ended.
 class EndedProcess : public platform::RunningProcess {
  public:
-  explicit EndedProcess(std::string output) : output_(std::move(output)) {}
+  EndedProcess(int exitCode, std::string output) : exitCode_(exitCode), output_(std::move(output)) {}
   bool IsRunning() override { return false; }
   void Kill() override {}
   const std::string& Output() const override { return output_; }
   bool PastLimits() const override { return false; }
+  bool Succeeded() const override { return exitCode_ == 0; }
   pid_t Pid() const override { return -1; }
   int DuplicateEndDescriptor() const override { return -1; }
 
  private:
+  int exitCode_;
   std::string output_;
 };
 
@@ -67,7 +69,7 @@ platform::ProcessResult FakeProcessRunner::Run(const platform::ProcessRequest& r
 std::unique_ptr<platform::RunningProcess> FakeProcessRunner::Start(const platform::ProcessRequest& request) {
   const StoodInProgram* program = Play(request);
   if (program == nullptr) return nullptr;
-  return std::make_unique<EndedProcess>(Captured(request) ? program->output : std::string());
+  return std::make_unique<EndedProcess>(program->exitCode, Captured(request) ? program->output : std::string());
 }
 
 bool FakeProcessRunner::StartDetached(const platform::ProcessRequest& request) {
