@@ -44,7 +44,7 @@ struct InputAsk {
   uintptr_t same = 0;  // ties asks of a kind (viewer/ReaderAsks.h)
   bool opensMenu = false;
   std::optional<int16_t> page;  // a jump's page, where the input tells it
-  bool command = false;         // a command's key, menu item or button (viewer::AskTies)
+  bool command = false;         // a command's key, menu item, button or mouse action (viewer::AskTies)
 };
 
 }  // namespace mainwindow
@@ -1113,7 +1113,7 @@ class frmMain : public tk::Form, public ui::MainWindowControls, public viewer::P
   void RunMouseAction(int16_t code, PressSurface surface, bool isDouble, double X, double Y, mainwindow::TwipPoint at);
   void RunMouseActionNow(int16_t code, PressSurface surface, bool isDouble, double X, double Y,
                          mainwindow::TwipPoint at);
-  viewer::AskKind MouseActionAskKind(int16_t code, uintptr_t& toggled);
+  InputAsk MouseActionAsk(int16_t code);
   void CentreOn(double xTwips, double yTwips);
   void PrepareDrag(double xTwips, double yTwips);
   void PressOnTwin(PressSurface surface, int Button, double X, double Y, mainwindow::TwipPoint at);

@@ -141,8 +141,9 @@ void ReplacePageList(const std::string& folder, const std::string& selectName, b
   modMainStart::AppConfig.ChangeSetting(cfg::kLastFolderSlot, folder);
   // A list started by the image queue stays pending until the queue timer has shown it: a new list
   // starts over, whatever was open before it (the old list's page means nothing in it); pages
-  // added to the open image list are shown where the queue put them.
-  if (!keptOpenList)
+  // added to the open image list are shown where the queue put them. A list shown here at once
+  // waits for nothing: a later tick would start it over.
+  if (!keptOpenList && source != kViewNow)
     modMainStart::FolderOpenPending = true;
   else if (!resources.timerVerImagEncoladas.Enabled())
     modMainStart::FolderOpenPending = false;

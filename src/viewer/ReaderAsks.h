@@ -28,7 +28,7 @@ enum class AskKind {
   Jump,      // a page by its number: first, last, go to, a press in the page list
   Toggle,    // a switch two runs of which leave all as it was: the same twice in a run of toggles come to
              // nothing
-  Other,     // anything else a key or a command does: a command
+  Other,     // anything else the reader's input does: a command (AskTies), or input that waits its turn
   Stop,      // Escape: the wait under way gives way
   Document,  // opens another document: the show under way ends, and what was asked of the open one goes;
              // should it open nothing, that comes back
@@ -64,8 +64,9 @@ struct InputKey {
 // brings lets that show come, and only replaces the turns waiting. `input`: a repeat of the ask
 // waiting last, however many come, is that same ask: a jump or Escape once, a turn or a command
 // done once more for each. `command`: an ask of AskKind::Other that is a command of the reader (a
-// shortcut's key, a menu item, a button, a mouse action): the asks before it give its page. Other input
-// that only waits its turn (a key nothing acts on, a press, a path that cannot be opened) gives none.
+// shortcut's key, a menu item, a button, a mouse action, pressed or clicked): the asks before it give
+// its page. Other input that only waits its turn (a key nothing acts on, a press before its click, a
+// path that cannot be opened) gives none.
 struct AskTies {
   uintptr_t same = 0;
   std::optional<int16_t> page;

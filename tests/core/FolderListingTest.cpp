@@ -146,7 +146,8 @@ TEST_F(FolderListingTest, OpensTheFolderAsTheImageList) {
   EXPECT_EQ(hooks.calls, (Texts{"pointer 11", "caption (LOADING)", "save position", "rating", "view 1",
                                 "recent " + root, "pointer 1"}));
   EXPECT_EQ(modMainStart::OpenMode, modMainStart::OpenModes::Images);
-  EXPECT_TRUE(modMainStart::FolderOpenPending);
+  // Shown at once: nothing waits for the image queue.
+  EXPECT_FALSE(modMainStart::FolderOpenPending);
   EXPECT_EQ(modMainStart::SessionFoldersOpened, 1);
   EXPECT_EQ(modMainStart::AppConfig.Slot(2), root);
   EXPECT_TRUE(modMainStart::AppConfig.ConfigDirty[2]);

@@ -15,6 +15,7 @@
 #include "core/modMainStartState.h"
 #include "core/modShortcutKeys.h"
 #include "mainwindow/DuringShowFixture.h"
+#include "mainwindow/input/MouseRules.h"
 #include "manager/frmSearchCb.h"
 #include "platform/EndRequest.h"
 #include "platform/libraries/TintrelLibrary.h"
@@ -397,6 +398,60 @@ TEST_F(CommandsDuringShowTest, ACommandActsOnThePageTheKeysBeforeItReachedWhatev
     EXPECT_FALSE(viewer::AsksWaiting());
     shows.clear();
   }
+}
+
+// A command asked by a press (the rotation button turns on its press; a click on the page runs its
+// action) is asked of the page the keys before it reached, as one asked by a key: a jump or Escape
+// after it neither drops the turn before it nor stops the show under way.
+TEST_F(CommandsDuringShowTest, ACommandByAPressActsOnThePageTheKeysBeforeItReached) {
+  const auto savedClick = modMainStart::MouseClickActions;
+  const auto savedDouble = modMainStart::MouseDblClickActions;
+  modMainStart::MouseClickActions.fill(mainwindow::kActionRotateClockwise);
+  modMainStart::MouseDblClickActions.fill(mainwindow::kActionNothing);
+  struct Presses {
+    const char* name;
+    std::function<void(NavigationMain&)> press;
+  };
+  const Presses presses[] = {
+      {"the rotation button",
+       [](NavigationMain& f) { tk::input::MousePress(f.cmdGirarHorario, tk::vbLeftButton, 0, 5, 5); }},
+      {"a click on the page",
+       [](NavigationMain& f) {
+         tk::input::Reset();  // never a double click
+         tk::input::MousePress(f.ImageVisible, tk::vbLeftButton, 0, 5, 5);
+         tk::input::MouseRelease(f.ImageVisible, tk::vbLeftButton, 0, 5, 5);
+       }},
+  };
+  struct After {
+    const char* name;
+    int key;
+    std::vector<int> shown;
+    PageRotation onScreen;  // page 3 turned, page 1 as it was
+  };
+  const After afters[] = {
+      {"Home", tk::vk::kHome, {2, 3, 1}, PageRotation::None},
+      {"Escape", tk::vk::kEscape, {2, 3}, PageRotation::QuarterClockwise},
+  };
+  for (const Presses& p : presses) {
+    for (const After& a : afters) {
+      SCOPED_TRACE(std::string("Page Down, ") + p.name + ", " + a.name);
+      NavigationMain& form = Open();
+      form.menuGirarHorario.SetEnabled(true);
+      viewer::CurrentPageRotation = {PageRotation::None, PageRotation::None};
+      TurnWhile(form, [&] {
+        Press(form, tk::vk::kPageDown);
+        p.press(form);
+        Press(form, a.key);
+      });
+      RunOut();
+      EXPECT_EQ(ShownPages(), a.shown);
+      EXPECT_EQ(viewer::CurrentPageRotation[0], a.onScreen);
+      EXPECT_FALSE(viewer::AsksWaiting());
+      shows.clear();
+    }
+  }
+  modMainStart::MouseClickActions = savedClick;
+  modMainStart::MouseDblClickActions = savedDouble;
 }
 
 // In double page, a press on the page list's row of either page of the pair on its way lets that

@@ -171,4 +171,43 @@ TEST_F(FolderHandedOverTest, TheWatchOverRewrittenPagesLeavesAFolderWaitingForTh
   EXPECT_EQ(ShownHeight(), 20 + 1);
 }
 
+// A folder opened at once over the open document (dropped, or from the recent list) waits for no
+// image queue: a file of no kind dropped or handed over later brings its box, and the reader stays on
+// the page he turned to.
+TEST_F(FolderHandedOverTest, AFolderShownAtOnceIsNotStartedOverByALaterFileOfNoKind) {
+  const std::string fA = Pictures("a", 5, 10), fB = Pictures("b", 5, 20), comic = Comic();
+  const std::string notes = folder + "/notes.txt";
+  ASSERT_TRUE(pmtest::WriteFile(notes, "no pages"));
+  struct Case {
+    const char* name;
+    const std::string& open;
+    std::function<void()> noKind;
+  };
+  const Case cases[] = {
+      {"over a folder, a text dropped", fA, [&] { tk::input::Drop(main, {notes}, tk::vbLeftButton, 0, 5, 5); }},
+      {"over a folder, a text handed over", fA, [&] { HandOver(notes); }},
+      {"over a comic, a text dropped", comic, [&] { tk::input::Drop(main, {notes}, tk::vbLeftButton, 0, 5, 5); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::OpenPath(c.open, false, false, modMainStart::kLastPath, 1, false);
+    RunOut();
+    tk::input::Drop(main, {fB}, tk::vbLeftButton, 0, 5, 5);
+    RunOut();
+    ASSERT_EQ(modMainStart::FileList().List(0), fB + "/b1.png");
+    for (int i = 0; i < 2; ++i) tk::input::KeyDown(main, tk::vk::kPageDown, 0);
+    RunOut();
+    ASSERT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{3, -1}));
+    host.AnswerMsgBox(tk::vbOK);
+    const size_t boxes = host.MsgBoxes().size();
+    c.noKind();
+    pmtest::DoKeptAsks();
+    app::timerVerImagEncoladas_Timer();
+    RunOut();
+    EXPECT_EQ(host.MsgBoxes().size(), boxes + 1);
+    EXPECT_EQ(modMainStart::CurrentPage, (std::array<int16_t, 2>{3, -1}));
+    EXPECT_EQ(ShownHeight(), 23);
+  }
+}
+
 }  // namespace

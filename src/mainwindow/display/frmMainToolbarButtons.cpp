@@ -137,7 +137,8 @@ frmMain::InputAsk frmMain::ToolbarPressAsk(const tk::Control& target, int Button
   if (&target == &frmControles) return right ? InputAsk{.opensMenu = true} : InputAsk{viewer::AskKind::Follow};
   for (const ButtonAction& action : kButtonActions) {
     if (&ToolbarButtonOf(action.button) != &target) continue;
-    if (!right) return {action.press != nullptr ? viewer::AskKind::Other : viewer::AskKind::Follow};
+    // The rotation button's press is its command.
+    if (!right) return action.press != nullptr ? InputAsk{.command = true} : InputAsk{viewer::AskKind::Follow};
     if (action.right != nullptr) return {};
     return action.popup != nullptr ? InputAsk{.opensMenu = true} : InputAsk{viewer::AskKind::Follow};
   }

@@ -93,8 +93,9 @@ void frmMain::DecideSingleClick(PressSurface surface, int Button, int side, doub
 // The commands behind the action codes. Zoom, centring and the magnifier mode also need the
 // point; codes 5, 12, 13 and 14 run without looking at their menu items.
 // What an action asks of the pages, for when it must wait for the show under way; a toggle is
-// named by the menu item it switches. Any other action only waits its turn.
-viewer::AskKind frmMain::MouseActionAskKind(int16_t code, uintptr_t& toggled) {
+// named by the menu item it switches. Any other action only waits its turn, and is a command, done
+// on the page the asks before it reached, however it was asked.
+frmMain::InputAsk frmMain::MouseActionAsk(int16_t code) {
   using viewer::AskKind;
   struct Row {
     int16_t code;
@@ -110,9 +111,8 @@ viewer::AskKind frmMain::MouseActionAskKind(int16_t code, uintptr_t& toggled) {
       {mainwindow::kActionMagnifierMode, AskKind::Toggle, &frmMain::mnuLupaActivate},
   };
   const auto row = std::find_if(std::begin(kRows), std::end(kRows), [code](const Row& r) { return r.code == code; });
-  if (row == std::end(kRows)) return AskKind::Other;
-  if (row->item != nullptr) toggled = reinterpret_cast<uintptr_t>(&(this->*row->item));
-  return row->kind;
+  if (row == std::end(kRows)) return {.command = code != mainwindow::kActionNothing};
+  return {.kind = row->kind, .same = row->item != nullptr ? reinterpret_cast<uintptr_t>(&(this->*row->item)) : 0};
 }
 
 // What a press on the page or the magnifier asks: its single click's action, found as the press
@@ -133,9 +133,7 @@ frmMain::InputAsk frmMain::PagePressAsk(const tk::Control& target, int Button, d
                                            pctImageVisible.Width());
   const int16_t code = ClickAction(Button, side);
   if (code == mainwindow::kActionPopup) return {.opensMenu = true};
-  uintptr_t toggled = 0;
-  const viewer::AskKind kind = MouseActionAskKind(code, toggled);
-  return {kind, toggled};
+  return MouseActionAsk(code);
 }
 
 void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, double X, double Y,
@@ -143,12 +141,11 @@ void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, 
   // A press that opened its menu at once during a show, and was double clicked: its action waits
   // for the show like any input.
   if (code != mainwindow::kActionPopup && viewer::InputWaits(true)) {
-    uintptr_t toggled = 0;
-    const viewer::AskKind kind = MouseActionAskKind(code, toggled);
+    const InputAsk ask = MouseActionAsk(code);
     const auto run = [this, code, surface, isDouble, X, Y, at] {
       RunMouseActionNow(code, surface, isDouble, X, Y, at);
     };
-    viewer::KeepAsk(kind, run, {.same = toggled, .command = code != mainwindow::kActionNothing});
+    viewer::KeepAsk(ask.kind, run, {.same = ask.same, .command = ask.command});
     return;
   }
   RunMouseActionNow(code, surface, isDouble, X, Y, at);
