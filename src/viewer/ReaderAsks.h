@@ -66,7 +66,7 @@ struct InputKey {
 // done once more for each. `command`: an ask of AskKind::Other that is a command of the reader (a
 // shortcut's key, a menu item, a button, a mouse action, pressed or clicked): the asks before it give
 // its page. Other input that only waits its turn (a key nothing acts on, a press before its click, a
-// path that cannot be opened) gives none.
+// path that cannot be opened, a command that acts on no page) gives none.
 struct AskTies {
   uintptr_t same = 0;
   std::optional<int16_t> page;

@@ -454,6 +454,42 @@ TEST_F(CommandsDuringShowTest, ACommandByAPressActsOnThePageTheKeysBeforeItReach
   modMainStart::MouseDblClickActions = savedDouble;
 }
 
+// A command that acts on no page (the page list shown or hidden) holds no page: a jump or Escape
+// after it replaces the turn before it and stops the show under way at once, as without it, and the
+// command is still done.
+TEST_F(CommandsDuringShowTest, ACommandOfNoPageLetsAJumpOrEscapeStopTheShow) {
+  modShortcutKeys::BuildShortcutTables();
+  struct Case {
+    const char* name;
+    std::function<void(NavigationMain&)> command;
+    int after;
+    std::vector<int> shown;
+  };
+  const auto pageListKey = [](NavigationMain& f) { Press(f, 'L'); };
+  const auto pageListItem = [](NavigationMain& f) { tk::input::Command(f.menuVerLista); };
+  const Case cases[] = {
+      {"Page Down, L, Escape", pageListKey, tk::vk::kEscape, {}},
+      {"Page Down, L, Home", pageListKey, tk::vk::kHome, {1}},
+      {"Page Down, the page list's menu item, Escape", pageListItem, tk::vk::kEscape, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavigationMain& form = Open();
+    form.menuVerLista.SetEnabled(true);
+    const bool listShown = form.menuVerLista.Checked();
+    TurnWhile(form, [&] {
+      Press(form, tk::vk::kPageDown);
+      c.command(form);
+      Press(form, c.after);
+    });
+    RunOut();
+    EXPECT_EQ(ShownPages(), c.shown);
+    EXPECT_NE(form.menuVerLista.Checked(), listShown);
+    EXPECT_FALSE(viewer::AsksWaiting());
+    shows.clear();
+  }
+}
+
 // In double page, a press on the page list's row of either page of the pair on its way lets that
 // pair come: the show is not stopped to be made again.
 TEST_F(CommandsDuringShowTest, APressOnEitherRowOfThePairOnItsWayLetsItCome) {

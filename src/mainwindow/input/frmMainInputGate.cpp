@@ -2,6 +2,7 @@
 // the window is busy (viewer::InputWaits) it is kept and done later, once, at the top of the event
 // loop, in turn (viewer/ReaderAsks.h); what the input asks of the pages decides how it waits. Menus
 // open at once, as the menu bar's do; what is chosen in them is a command like any other.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,13 @@ constexpr CommandKind kCommandKinds[] = {
     {"cmdModoZoom", AskKind::Toggle},
 };
 
+// Commands that act on no page (the comic manager, the page list, the music player): they hold no
+// page, so a jump or Escape after them stops the show under way as without them.
+constexpr std::string_view kCommandsOfNoPage[] = {
+    "menuSearch",    "menuVerLista",    "mnuPopupVerLista",    "CmdWinampPlay",     "CmdWinampPause",
+    "CmdWinampRev",  "CmdWinampFw",     "CmdWinampVolumeDown", "CmdWinampVolumeUp",
+};
+
 uintptr_t Named(const void* thing) {
   return reinterpret_cast<uintptr_t>(thing);
 }
@@ -73,7 +81,9 @@ mainwindow::InputAsk CommandAsk(const tk::Control& control) {
     // A toggle is the control itself: the same item twice in a run of toggles comes to nothing.
     if (command.control == control.Name()) return {command.kind, command.kind == AskKind::Toggle ? Named(&control) : 0};
   }
-  return {.command = true};
+  const bool ofNoPage = std::find(std::begin(kCommandsOfNoPage), std::end(kCommandsOfNoPage), control.Name()) !=
+                        std::end(kCommandsOfNoPage);
+  return {.command = !ofNoPage};
 }
 
 // The page a left press in the page list shows: that of the row under it.

@@ -1,5 +1,6 @@
 // The main window's keyboard: Esc, the shortcut rows in their fixed order, then the zoom, arrow
 // and hidden-command keys; and the lone Alt that brings the menu bar back in full screen.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -149,6 +150,13 @@ void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
   Shift = 0;
 }
 
+// The rows whose action acts on no page (the comic manager, the page list, the music, the boss key):
+// they hold no page, so a jump or Escape after them stops the show under way as without them.
+static bool ActsOnNoPage(int8_t row) {
+  constexpr int8_t kRowsOfNoPage[] = {5, 30, 35, 36, 37, 38};
+  return std::find(std::begin(kRowsOfNoPage), std::end(kRowsOfNoPage), row) != std::end(kRowsOfNoPage);
+}
+
 // What a key asks of the pages, for when it must wait: Escape gives way, a row asks what its test
 // says; two presses of the same toggle's key cancel out.
 frmMain::InputAsk frmMain::KeyAsk(int KeyCode, int Shift) {
@@ -158,7 +166,7 @@ frmMain::InputAsk frmMain::KeyAsk(int KeyCode, int Shift) {
   return {.kind = test->ask,
           .same = test->ask == viewer::AskKind::Toggle ? reinterpret_cast<uintptr_t>(test) : 0,
           .page = test->page != nullptr ? std::optional(test->page(*this)) : std::nullopt,
-          .command = true};
+          .command = !ActsOnNoPage(test->rows[0])};
 }
 
 void frmMain::RunKey(int KeyCode, int Shift) {

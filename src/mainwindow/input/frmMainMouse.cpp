@@ -111,7 +111,9 @@ frmMain::InputAsk frmMain::MouseActionAsk(int16_t code) {
       {mainwindow::kActionMagnifierMode, AskKind::Toggle, &frmMain::mnuLupaActivate},
   };
   const auto row = std::find_if(std::begin(kRows), std::end(kRows), [code](const Row& r) { return r.code == code; });
-  if (row == std::end(kRows)) return {.command = code != mainwindow::kActionNothing};
+  // The comic manager acts on no page: it holds none (as its key).
+  if (row == std::end(kRows))
+    return {.command = code != mainwindow::kActionNothing && code != mainwindow::kActionComicManager};
   return {.kind = row->kind, .same = row->item != nullptr ? reinterpret_cast<uintptr_t>(&(this->*row->item)) : 0};
 }
 
