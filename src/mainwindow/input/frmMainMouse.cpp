@@ -90,11 +90,9 @@ void frmMain::DecideSingleClick(PressSurface surface, int Button, int side, doub
   RunMouseAction(ClickAction(Button, side), surface, false, X, Y, at);
 }
 
-// The commands behind the action codes. Zoom, centring and the magnifier mode also need the
-// point; codes 5, 12, 13 and 14 run without looking at their menu items.
 // What an action asks of the pages, for when it must wait for the show under way; a toggle is
-// named by the menu item it switches. Any other action only waits its turn, and is a command, done
-// on the page the asks before it reached, however it was asked.
+// named by the menu item it switches. Any other action only waits its turn, and but for the comic
+// manager is a command, done on the page the asks before it reached, however it was asked.
 frmMain::InputAsk frmMain::MouseActionAsk(int16_t code) {
   using viewer::AskKind;
   struct Row {
@@ -153,6 +151,8 @@ void frmMain::RunMouseAction(int16_t code, PressSurface surface, bool isDouble, 
   RunMouseActionNow(code, surface, isDouble, X, Y, at);
 }
 
+// The commands behind the action codes. Zoom, centring and the magnifier mode also need the
+// point; codes 5, 12, 13 and 14 run without looking at their menu items.
 void frmMain::RunMouseActionNow(int16_t code, PressSurface surface, bool isDouble, double X, double Y,
                                 mainwindow::TwipPoint at) {
   using Click = void (frmMain::*)();
