@@ -98,8 +98,8 @@ class EndDuringQuestionTest : public pagetest::RealOpenersTest, public testing::
   ~EndDuringQuestionTest() override { modSearchCache::ResetSearchCacheState(); }
 
  public:
-  using PageEngineFakes::host;
   using LoadedMainWindowTest::main;
+  using PageEngineFakes::host;
   using RealOpenersTest::folder;
 
   // The end asked as a termination signal asks it, while a question is open.
@@ -263,8 +263,7 @@ const Question kQuestions[] = {
        });
        t.host.AnswerMsgBox(t.EndThenDefault());
        std::string info, presentation;
-       modUn7Zip::List7ZipImages(comic, tk::FormOf<frmResources>().ListInputAux, true, true, true, info,
-                                 presentation);
+       modUn7Zip::List7ZipImages(comic, tk::FormOf<frmResources>().ListInputAux, true, true, true, info, presentation);
      },
      [](T& t) {
        EXPECT_TRUE(t.host.FileRequests().empty());

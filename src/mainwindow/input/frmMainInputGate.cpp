@@ -68,8 +68,8 @@ constexpr CommandKind kCommandKinds[] = {
 // Commands that act on no page (the comic manager, the page list, the music player): they hold no
 // page, so a jump or Escape after them stops the show under way as without them.
 constexpr std::string_view kCommandsOfNoPage[] = {
-    "menuSearch",    "menuVerLista",    "mnuPopupVerLista",    "CmdWinampPlay",     "CmdWinampPause",
-    "CmdWinampRev",  "CmdWinampFw",     "CmdWinampVolumeDown", "CmdWinampVolumeUp",
+    "menuSearch",   "menuVerLista", "mnuPopupVerLista",    "CmdWinampPlay",     "CmdWinampPause",
+    "CmdWinampRev", "CmdWinampFw",  "CmdWinampVolumeDown", "CmdWinampVolumeUp",
 };
 
 uintptr_t Named(const void* thing) {

@@ -48,8 +48,12 @@ class TestHost : public ModalHost, public DialogService {
   // The same, told the box's buttons (to press its default, DefaultMsgBoxResult).
   void AnswerMsgBox(std::function<int(int buttons)> answer) { msgBoxAnswers_.push_back(std::move(answer)); }
   void AnswerInputBox(std::optional<std::string> text) { inputAnswers_.push_back(std::move(text)); }
-  void AnswerOpenFile(FileDialogResult result) { AnswerOpenFileBy([result] { return result; }); }
-  void AnswerSaveFile(FileDialogResult result) { AnswerSaveFileBy([result] { return result; }); }
+  void AnswerOpenFile(FileDialogResult result) {
+    AnswerOpenFileBy([result] { return result; });
+  }
+  void AnswerSaveFile(FileDialogResult result) {
+    AnswerSaveFileBy([result] { return result; });
+  }
   // The next file dialog runs `answer` while it is open, and gives its result.
   void AnswerOpenFileBy(std::function<FileDialogResult()> answer) { openAnswers_.push_back(std::move(answer)); }
   void AnswerSaveFileBy(std::function<FileDialogResult()> answer) { saveAnswers_.push_back(std::move(answer)); }
@@ -89,8 +93,8 @@ class TestHost : public ModalHost, public DialogService {
  private:
   template <class T>
   bool Pop(std::deque<T>& queue, T& out, const std::string& what);
-  FileDialogResult FileAnswer(std::deque<std::function<FileDialogResult()>>& answers,
-                              const FileDialogRequest& request, const std::string& kind);
+  FileDialogResult FileAnswer(std::deque<std::function<FileDialogResult()>>& answers, const FileDialogRequest& request,
+                              const std::string& kind);
 
   Failure fail_;
   std::map<std::type_index, std::deque<std::function<void(Form&)>>> scripts_;
