@@ -1,5 +1,7 @@
 // The cache tools and the calibration dump.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +15,31 @@
 #include "libs/glyphor/Convert.h"
 #include "libs/glyphor/State.h"
 #include "libs/glyphor/glyphor.h"
+
+// Each fsync while a test watches a name: the file or folder it was on, and whether the name was
+// taken then.
+struct SyncSeen {
+  std::string on;
+  bool named = false;
+  bool operator==(const SyncSeen&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const SyncSeen& s) {
+  return out << "{" << s.on << ", named " << s.named << "}";
+}
+std::vector<SyncSeen> syncsSeen;
+std::string syncWatchedName;
+
+extern "C" int fsync(int fd) {
+  using Real = int (*)(int);
+  static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
+  if (!syncWatchedName.empty()) {
+    char on[PATH_MAX];
+    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), on, sizeof on);
+    syncsSeen.push_back(
+        {std::string(on, n > 0 ? static_cast<size_t>(n) : 0), std::filesystem::exists(syncWatchedName)});
+  }
+  return real(fd);
+}
 
 namespace {
 
@@ -198,6 +225,21 @@ TEST_F(GlyphorDump, WritesTheExactLines) {
   const std::string dump = Dump();
   const std::string head = FirstLine(97) + Block(0, Repeated("(char)254"), 32);
   EXPECT_EQ(dump.substr(0, head.size()), head);
+}
+
+TEST_F(GlyphorDump, TheDumpIsOnTheDiskBeforeItTakesItsNameAndTheFolderAfter) {
+  ASSERT_TRUE(CalibrateProgram());
+  const fs::path folder = fs::canonical(folder_);
+  const std::string path = (folder / "calibration.txt").string();
+  syncsSeen.clear();
+  syncWatchedName = path;
+  const int32_t written = glyphor_WriteCharCalibrationToFile(path.c_str());
+  syncWatchedName.clear();
+  ASSERT_EQ(written, 1);
+  // The data while it still has its temporary name, then the folder that holds the new name.
+  const std::vector<SyncSeen> expected = {{path + "." + std::to_string(getpid()) + ".tmp", false},
+                                          {folder.string(), true}};
+  EXPECT_EQ(syncsSeen, expected);
 }
 
 TEST_F(GlyphorDump, MissingFolderFailsAndLeavesNothing) {

@@ -17,8 +17,8 @@ bool GetUsedChars(const Calibration* calibration, int32_t count, const int32_t* 
 
 // The glyph calibration as source lines, each ending in CR LF.
 std::string CalibrationSource(const Calibration* calibration);
-// Writes text to path through a temporary file renamed into place; false, with nothing left
-// behind, when any step fails.
+// Writes text to path through a temporary file renamed into place, its data on the disk before
+// the rename and the folder after it; false, with nothing left behind, when any step fails.
 bool WriteFileReplacing(const char* path, const std::string& text);
 
 }  // namespace glyphor

@@ -145,9 +145,9 @@ GLYPHOR_EXPORT double glyphor_GetCharCacheCoverage(void);
 GLYPHOR_EXPORT int32_t glyphor_GetUsedChars(int32_t count, const int32_t* codes, int32_t* flags);
 
 /* Writes the glyph calibration as source lines (CR LF) to path, a NUL-terminated byte string,
- * through a temporary file renamed into place. Works in any state: the empty state writes the
- * first line with 0 glyphs. Returns 1, or 0 with nothing left behind when the file cannot be
- * written. */
+ * through a temporary file that is on the disk whole before it is renamed into place. Works in
+ * any state: the empty state writes the first line with 0 glyphs. Returns 1, or 0 with nothing
+ * left behind when the file cannot be written. */
 GLYPHOR_EXPORT int32_t glyphor_WriteCharCalibrationToFile(const char* path);
 
 #ifdef __cplusplus
